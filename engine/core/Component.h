@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+// The argument of a method called by name: none, an int, a float or a text.
+using MethodArg = std::variant<std::monostate, int, float, std::string>;
+
+// A behaviour attached to one game object. Hooks, as a game engine user expects:
+// - Awake: once, when the component is created on an active object (or when its object first
+//   becomes active); inside a construction scope, after the whole tree is built.
+// - OnEnable / OnDisable: on every change of "active and enabled".
+// - Start: once, in frame phase 4 before the component's first Update.
+// - Update (phase 4) and LateUpdate (phase 8): every frame while active and enabled.
+// - OnDestroy: once, when destroyed (only if Awake ran).
+// - Contact hooks: called by the physics step (phase 3).
+class Component : public Object {
+public:
+    ~Component() override;
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] Scene& scene() const;
+
+    [[nodiscard]] bool enabled() const { return isEnabled; }
+    // Enables or disables this component alone (its sequences keep running).
+    void SetEnabled(bool value);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    // Timed sequences owned by this component (see Routine). Starting on an inactive object is
+    // refused with a debug line and returns an invalid id.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Named methods: registered once (usually in the constructor or Awake), called by name by
+    // delayed calls, animation events and messages.
+    void RegisterMethod(std::string name, std::function<void()> fn);
+    void RegisterMethod(std::string name, std::function<void(const MethodArg&)> fn);
+    // Calls the named method; false (and a debug line) when none is registered.
+    bool CallMethod(std::string_view name, const MethodArg& arg = {});
+    [[nodiscard]] bool HasMethod(std::string_view name) const;
+
+    // Calls the named method after `delaySeconds` (scaled time), then every `repeatSeconds` if
+    // positive; dropped if this component is destroyed first.
+    void Invoke(std::string_view name, float delaySeconds);
+    void InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds);
+    // Cancels the pending calls of one name, or all pending calls when the name is empty.
+    void CancelInvoke(std::string_view name = {});
+    [[nodiscard]] bool IsInvoking(std::string_view name) const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    // Contact hooks, called by the physics step with the other side of the pair.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Scheduler;
+
+    struct Method {
+        std::string name;
+        std::function<void(const MethodArg&)> fn;
+    };
+
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool awakened = false;
+    bool started = false;
+    bool startQueued = false;
+    bool awaitingConstruction = false;
+    bool destroyed = false;
+    size_t sceneIndex = 0;
+    std::vector<uint64_t> routineIds;
+    std::vector<Method> methods;
+};
+
+}  // namespace engine

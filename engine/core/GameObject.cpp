@@ -1,0 +1,105 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : ownerScene(&scene), objectName(std::move(name)), objectTransform(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int value) {
+    if (value < 0 || value > 31) {
+        Log::Debug("engine: layer " + std::to_string(value) + " out of range on '" + objectName + "'");
+        return;
+    }
+    objectLayer = value;
+}
+
+void GameObject::SetActive(bool value) {
+    if (selfActive == value || destroyed) return;
+    selfActive = value;
+    RefreshActivation();
+}
+
+void GameObject::OnParentChanged(bool /*wasActiveInHierarchy*/) {
+    RefreshActivation();
+}
+
+void GameObject::RefreshActivation() {
+    const Transform* parent = objectTransform.parent();
+    const bool now = selfActive && (!parent || parent->gameObject().hierarchyActive);
+    if (now == hierarchyActive || destroyed) return;
+    hierarchyActive = now;
+    Scheduler& scheduler = ownerScene->scheduler();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (c.destroyed || c.awaitingConstruction) continue;
+        if (now) {
+            if (!c.awakened) {
+                ownerScene->WakeComponent(c);
+            } else if (c.isEnabled) {
+                c.OnEnable();
+                ownerScene->QueueStart(c);
+            }
+        } else {
+            scheduler.StopAll(c);  // sequences end for good when their object goes inactive
+            if (c.awakened && c.isEnabled) c.OnDisable();
+        }
+        if (hierarchyActive != now) return;  // a hook changed the state again; that call finished the job
+    }
+    const std::vector<Transform*> children = objectTransform.Children();
+    for (Transform* child : children) {
+        GameObject& go = child->gameObject();
+        if (!go.destroyed && child->parent() == &objectTransform) go.RefreshActivation();
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner = this;
+    components.push_back(std::move(component));
+    ownerScene->Register(c);
+}
+
+bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
+    bool received = false;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!c.IsAlive() || !c.HasMethod(method)) continue;
+        c.CallMethod(method, arg);
+        received = true;
+    }
+    if (!received)
+        Log::Debug("engine: message '" + std::string(method) + "' has no receiver on '" + objectName + "'");
+    return received;
+}
+
+bool GameObject::BroadcastMessage(std::string_view method, const MethodArg& arg) {
+    bool received = false;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!c.IsAlive() || !c.HasMethod(method)) continue;
+        c.CallMethod(method, arg);
+        received = true;
+    }
+    const std::vector<Transform*> children = objectTransform.Children();
+    for (Transform* child : children) {
+        GameObject& go = child->gameObject();
+        if (go.IsAlive() && go.activeInHierarchy()) received = go.BroadcastMessage(method, arg) || received;
+    }
+    return received;
+}
+
+int GameObject::RootIndex() const {
+    int index = 0;
+    for (GameObject* root : ownerScene->RootObjects()) {
+        if (root == this) return index;
+        ++index;
+    }
+    return -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A named object of the scene: one tag, one layer (0–31), an own active flag, a transform and
+// ordered components. Created only by `Scene::CreateGameObject` (or templates); owned by the scene.
+class GameObject final : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    [[nodiscard]] const std::string& name() const { return objectName; }
+    void SetName(std::string value) { objectName = std::move(value); }
+    [[nodiscard]] const std::string& tag() const { return objectTag; }
+    void SetTag(std::string value) { objectTag = std::move(value); }
+    [[nodiscard]] bool CompareTag(std::string_view value) const { return objectTag == value; }
+    [[nodiscard]] int layer() const { return objectLayer; }
+    // Layers outside 0–31 are refused with a debug line.
+    void SetLayer(int value);
+
+    [[nodiscard]] bool activeSelf() const { return selfActive; }
+    [[nodiscard]] bool activeInHierarchy() const { return hierarchyActive; }
+    // Runs OnEnable/OnDisable (and a first Awake) for every object whose hierarchy state changes;
+    // becoming inactive ends the sequences of the whole subtree.
+    void SetActive(bool value);
+
+    [[nodiscard]] Transform& transform() { return objectTransform; }
+    [[nodiscard]] const Transform& transform() const { return objectTransform; }
+    [[nodiscard]] Scene& scene() const { return *ownerScene; }
+
+    // Creates a component on this object; Awake/OnEnable run now when the object is active (after
+    // the construction scope when one is open).
+    template <class T, class... Args>
+    requires std::is_base_of_v<Component, T> T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    // The first live component of type T on this object, or null.
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : components) {
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components) {
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        }
+        return found;
+    }
+    // This object, then its ancestors; inactive objects are skipped unless asked.
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Transform* t = &objectTransform; t; t = t->parent()) {
+            const GameObject& go = t->gameObject();
+            if (!includeInactive && !go.activeInHierarchy()) continue;
+            if (T* found = go.GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    // This object, then its descendants depth first; inactive objects are skipped unless asked.
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !hierarchyActive) return nullptr;
+        if (T* found = GetComponent<T>()) return found;
+        for (const Transform* child : objectTransform.Children()) {
+            if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+
+    // Calls the named method on every live component of this object that registered it.
+    // Returns false (and logs) when none did.
+    bool SendMessage(std::string_view method, const MethodArg& arg = {});
+    // As SendMessage, on this object and every active descendant.
+    bool BroadcastMessage(std::string_view method, const MethodArg& arg = {});
+
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !hierarchyActive) return;
+        for (T* c : GetComponents<T>())
+            found.push_back(c);
+        for (const Transform* child : objectTransform.Children())
+            child->gameObject().CollectInChildren(found, includeInactive);
+    }
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged(bool wasActiveInHierarchy);
+    // Recomputes the cached hierarchy state of this subtree and runs the hooks of what changed.
+    void RefreshActivation();
+    [[nodiscard]] int RootIndex() const;
+
+    Scene* ownerScene;
+    std::string objectName;
+    std::string objectTag = "Untagged";
+    int objectLayer = 0;
+    bool selfActive = true;
+    bool hierarchyActive = true;
+    bool destroyed = false;
+    size_t sceneIndex = 0;
+    Transform objectTransform;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Object;
+
+// The shared control block behind every `Ref`: points at its object while the object lives and
+// reads null from the moment the object is destroyed.
+struct ObjectHandle final {
+    Object* object = nullptr;
+};
+
+// Base of everything that lives in a scene and can be destroyed: game objects and components.
+// Identity type: not copyable, not movable.
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    // False from the moment the object is destroyed (its memory lives on until the frame ends).
+    [[nodiscard]] bool IsAlive() const { return handle->object != nullptr; }
+    [[nodiscard]] const std::shared_ptr<ObjectHandle>& Handle() const { return handle; }
+
+protected:
+    Object();
+    // Makes every handle read null; called once by the scene when the object is destroyed.
+    void MarkDead() { handle->object = nullptr; }
+
+private:
+    friend class Scene;
+    std::shared_ptr<ObjectHandle> handle;
+};
+
+}  // namespace engine

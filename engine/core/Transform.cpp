@@ -1,0 +1,285 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr glm::vec3 kRight{1, 0, 0};
+constexpr glm::vec3 kUp{0, 1, 0};
+constexpr glm::vec3 kForward{0, 0, 1};
+
+// Rotation whose forward axis is `forward` and whose up axis leans towards `up`.
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
+    const float length = glm::length(forward);
+    if (length < 1e-8f) return glm::quat(1, 0, 0, 0);
+    forward /= length;
+    glm::vec3 right = glm::cross(up, forward);
+    if (glm::length(right) < 1e-6f) {
+        // Looking straight along `up`: pick any right axis perpendicular to forward.
+        right = glm::cross(std::abs(forward.x) < 0.9f ? kRight : kUp, forward);
+        right = glm::cross(forward, right);
+    }
+    right = glm::normalize(right);
+    const glm::vec3 trueUp = glm::cross(forward, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+}
+
+glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i)
+        r[i] = std::abs(b[i]) < 1e-12f ? 0.0f : a[i] / b[i];
+    return r;
+}
+
+}  // namespace
+
+float WrapAngle360(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    return a;
+}
+
+float WrapAngle180(float degrees) {
+    float a = WrapAngle360(degrees);
+    return a > 180.0f ? a - 360.0f : a;
+}
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::normalize(glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) *
+                          glm::angleAxis(r.z, kForward));
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+    // m = Ry * Rx * Rz; glm matrices are column-major, so m[c][r].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    auto at = [&](int row, int col) { return m[col][row]; };
+    const float sinPitch = std::clamp(-at(1, 2), -1.0f, 1.0f);
+    float pitch = std::asin(sinPitch);
+    float yaw, roll;
+    if (std::abs(sinPitch) < 0.99999f) {
+        yaw = std::atan2(at(0, 2), at(2, 2));
+        roll = std::atan2(at(1, 0), at(1, 1));
+    } else {
+        // Gimbal lock: put the whole turn into yaw.
+        yaw = std::atan2(-at(2, 0), at(0, 0));
+        roll = 0.0f;
+    }
+    return {WrapAngle360(glm::degrees(pitch)), WrapAngle360(glm::degrees(yaw)),
+            WrapAngle360(glm::degrees(roll))};
+}
+
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRot);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRot = EulerToQuat(degrees);
+}
+
+glm::vec3 Transform::position() const {
+    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    localPos = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+}
+
+glm::quat Transform::rotation() const {
+    return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    localRot =
+        parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q) : glm::normalize(q);
+}
+
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
+
+glm::vec3 Transform::lossyScale() const {
+    return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+glm::vec3 Transform::forward() const {
+    return rotation() * kForward;
+}
+glm::vec3 Transform::right() const {
+    return rotation() * kRight;
+}
+glm::vec3 Transform::up() const {
+    return rotation() * kUp;
+}
+
+void Transform::SetForward(const glm::vec3& direction) {
+    SetRotation(LookRotation(direction, kUp));
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    const glm::vec3 direction = worldPoint - position();
+    if (glm::length(direction) < 1e-8f) return;
+    SetRotation(LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
+
+void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    const glm::quat turn = EulerToQuat(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        localRot = glm::normalize(localRot * turn);
+    } else {
+        SetRotation(turn * rotation());
+    }
+}
+
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + turn * (position() - point));
+    SetRotation(turn * rotation());
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot) *
+                      glm::scale(glm::mat4(1.0f), localScl);
+    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    const glm::vec3 inParent = localPos + localRot * (localScl * local);
+    return parentTransform ? parentTransform->TransformPoint(inParent) : inParent;
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    const glm::vec3 inParent = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    return SafeDivide(glm::inverse(localRot) * (inParent - localPos), localScl);
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
+    const glm::vec3 inParent = localRot * (localScl * local);
+    return parentTransform ? parentTransform->TransformVector(inParent) : inParent;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parentTransform) {
+        SetAsLastSibling();
+        return;
+    }
+    for (Transform* t = newParent; t; t = t->parentTransform) {
+        if (t == this) {
+            Log::Debug("engine: SetParent refused: '" + owner->name() + "' cannot become a child of itself");
+            return;
+        }
+    }
+    const bool wasActive = owner->activeInHierarchy();
+    const glm::vec3 worldPos = position();
+    const glm::quat worldRot = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    DetachFromParent();
+    parentTransform = newParent;
+    if (newParent) newParent->children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        localScl = newParent ? SafeDivide(worldScale, newParent->lossyScale()) : worldScale;
+    }
+    owner->OnParentChanged(wasActive);
+}
+
+void Transform::DetachFromParent() {
+    if (!parentTransform) return;
+    auto& siblings = parentTransform->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parentTransform = nullptr;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parentTransform)
+        t = t->parentTransform;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    const size_t slash = name.find('/');
+    const std::string_view head = name.substr(0, slash);
+    for (Transform* child : children) {
+        if (child->owner->name() != head) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* found = child->Find(name.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Transform* Transform::FindWithPrefix(std::string_view prefix) const {
+    for (Transform* child : children) {
+        if (child->owner->name().starts_with(prefix)) return child;
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parentTransform) return owner->RootIndex();
+    const auto& siblings = parentTransform->children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parentTransform) return;
+    auto& siblings = parentTransform->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (!parentTransform) return;
+    SetSiblingIndex(static_cast<int>(parentTransform->children.size()));
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parentTransform) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Ref.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
+// Records every hook it receives, tagged with its label, into a shared journal.
+class Recorder final : public Component {
+public:
+    Recorder(std::vector<std::string>& journal, std::string label)
+        : journal(journal), label(std::move(label)) {}
+    int configured = 0;
+    int seenInAwake = -1;
+
+protected:
+    void Awake() override {
+        seenInAwake = configured;
+        Note("Awake");
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { journal.push_back(label + "." + hook); }
+    std::vector<std::string>& journal;
+    std::string label;
+};
+
+class LifecycleTest : public testing_support::EngineTest {
+public:
+    std::vector<std::string> journal;
+    using EngineTest::Create;
+    Recorder* AddRecorder(GameObject* go, const char* label) {
+        return go->AddComponent<Recorder>(journal, label);
+    }
+    std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(LifecycleTest, HooksRunInEngineOrder) {
+    AddRecorder(Create("a"), "a");
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable"}));
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.Start", "a.Update", "a.LateUpdate"}));
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, UpdatesFollowCreationOrderAcrossObjects) {
+    GameObject* first = Create("first");
+    GameObject* second = Create("second");
+    AddRecorder(second, "b");
+    AddRecorder(first, "a");
+    Take();
+    StepFrames(1);
+    EXPECT_EQ(Take(),
+              (Journal{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
+    GameObject* go = Create("a");
+    go->SetActive(false);
+    AddRecorder(go, "a");
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable"}));
+    go->SetActive(false);
+    go->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ParentActivationReachesChildren) {
+    GameObject* parent = Create("parent");
+    GameObject* child = Create("child", &parent->transform());
+    AddRecorder(child, "c");
+    Take();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(Take(), (Journal{"c.OnDisable"}));
+    child->transform().SetParent(nullptr);
+    EXPECT_TRUE(child->activeInHierarchy());
+    EXPECT_EQ(Take(), (Journal{"c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoStartUntilEnabled) {
+    Recorder* r = AddRecorder(Create("a"), "a");
+    r->SetEnabled(false);
+    StepFrames(2);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    r->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ConstructionScopeDefersAwakeUntilFieldsAreSet) {
+    Recorder* r = nullptr;
+    {
+        engine::Scene::ConstructionScope scope(*scene);
+        r = AddRecorder(Create("a"), "a");
+        r->configured = 7;
+        EXPECT_TRUE(journal.empty());
+    }
+    EXPECT_EQ(r->seenInAwake, 7);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectReadsNullAndGetsNoMoreCallbacks) {
+    GameObject* parent = Create("parent");
+    GameObject* child = Create("child", &parent->transform());
+    Recorder* r = AddRecorder(child, "c");
+    Ref<GameObject> parentRef(parent);
+    Ref<Recorder> recorderRef(r);
+    StepFrames(1);
+    Take();
+    engine::Destroy(parent);
+    EXPECT_EQ(Take(), (Journal{"c.OnDisable", "c.OnDestroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(recorderRef);
+    engine::Destroy(parent);  // twice: no-op (memory lives until the frame ends)
+    StepFrames(3);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(scene->ObjectCount(), 0u);
+    EXPECT_EQ(scene->Find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    GameObject* go = Create("a");
+    Recorder* r = AddRecorder(go, "a");
+    engine::Destroy(r);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_TRUE(go->IsAlive());
+    EXPECT_TRUE(go->Components().empty());
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsItsTime) {
+    GameObject* go = Create("a");
+    Ref<GameObject> ref(go);
+    engine::Destroy(go, 0.5f);
+    StepFrames(15);  // 15/32 s
+    EXPECT_TRUE(ref);
+    StepFrames(1);  // 16/32 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    class Spawner final : public Component {
+    public:
+        explicit Spawner(LifecycleTest& test) : test(test) {}
+        LifecycleTest& test;
+        bool done = false;
+
+    protected:
+        void Update() override {
+            if (done) return;
+            done = true;
+            test.AddRecorder(test.Create("late"), "late");
+        }
+    };
+    Create("spawner")->AddComponent<Spawner>(*this);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"late.Awake", "late.OnEnable"}));
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, SceneTeardownDestroysEverything) {
+    AddRecorder(Create("a"), "a");
+    StepFrames(1);
+    Take();
+    scene.reset();
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, LookupsFindLiveActiveObjects) {
+    GameObject* root = Create("root");
+    GameObject* child = Create("child", &root->transform());
+    child->SetTag("Player");
+    AddRecorder(child, "c");
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), child->GetComponent<Recorder>());
+    EXPECT_EQ(child->GetComponentInParent<Recorder>(), child->GetComponent<Recorder>());
+    EXPECT_EQ(scene->FindWithTag("Player"), child);
+    EXPECT_EQ(scene->FindObjectOfType<Recorder>(), child->GetComponent<Recorder>());
+    child->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+    EXPECT_EQ(scene->FindWithTag("Player"), nullptr);
+    EXPECT_EQ(scene->FindObjectOfType<Recorder>(), nullptr);
+}
+
+}  // namespace

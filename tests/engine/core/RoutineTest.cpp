@@ -1,0 +1,206 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Ref.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Routine;
+
+class Host final : public Component {
+public:
+    std::vector<std::string> journal;
+    int counter = 0;
+
+    Routine Steps(std::string label, double seconds) {
+        journal.push_back(label + ".begin");
+        co_await engine::Wait(seconds);
+        journal.push_back(label + ".end@" + std::to_string(engine::Time::frameCount()));
+    }
+    Routine Nested() {
+        journal.push_back("outer.begin");
+        co_await Steps("inner", 0.25);
+        journal.push_back("outer.end@" + std::to_string(engine::Time::frameCount()));
+    }
+    Routine Counting() {
+        for (;;) {
+            ++counter;
+            co_await engine::NextFrame();
+        }
+    }
+
+protected:
+    void Update() override { journal.push_back("update"); }
+};
+
+class RoutineTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        go = Create("host");
+        host = go->AddComponent<Host>();
+    }
+    GameObject* go = nullptr;
+    Host* host = nullptr;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(RoutineTest, RunsAtOnceUpToFirstWaitThenResumesOnTime) {
+    host->StartRoutine(host->Steps("a", 0.5));
+    EXPECT_EQ(host->journal, (Journal{"a.begin"}));
+    host->journal.clear();
+    StepFrames(16);  // 0.5 s at 1/32 s
+    ASSERT_FALSE(host->journal.empty());
+    EXPECT_EQ(host->journal.back(), "a.end@16");
+    EXPECT_EQ(host->journal[host->journal.size() - 2], "update");  // per-frame steps come first
+}
+
+TEST_F(RoutineTest, WaitOfZeroStillWaitsOneFrame) {
+    host->StartRoutine(host->Steps("a", 0));
+    StepFrames(1);
+    EXPECT_EQ(host->journal.back(), "a.end@1");
+}
+
+TEST_F(RoutineTest, DueSequencesResumeInTheOrderTheyBeganWaiting) {
+    host->StartRoutine(host->Steps("late", 0.25));
+    host->StartRoutine(host->Steps("early", 0.125));
+    host->StartRoutine(host->Steps("same", 0.25));
+    StepFrames(8);
+    Journal ends;
+    for (const auto& line : host->journal)
+        if (line.find(".end") != std::string::npos) ends.push_back(line);
+    EXPECT_EQ(ends, (Journal{"early.end@4", "late.end@8", "same.end@8"}));
+}
+
+TEST_F(RoutineTest, NestedSequenceRunsAsOneStep) {
+    host->StartRoutine(host->Nested());
+    StepFrames(8);
+    Journal steps;
+    for (const auto& line : host->journal)
+        if (line != "update") steps.push_back(line);
+    EXPECT_EQ(steps, (Journal{"outer.begin", "inner.begin", "inner.end@8", "outer.end@8"}));
+}
+
+TEST_F(RoutineTest, EndsForGoodWhenTheObjectIsHidden) {
+    host->StartRoutine(host->Counting());
+    StepFrames(2);
+    EXPECT_EQ(host->counter, 3);
+    go->SetActive(false);
+    StepFrames(2);
+    go->SetActive(true);
+    StepFrames(2);
+    EXPECT_EQ(host->counter, 3);
+    EXPECT_EQ(scene->scheduler().RunningRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, HidingTheParentEndsChildSequences) {
+    GameObject* child = Create("child", &go->transform());
+    Host* inner = child->AddComponent<Host>();
+    inner->StartRoutine(inner->Counting());
+    go->SetActive(false);
+    go->SetActive(true);
+    StepFrames(2);
+    EXPECT_EQ(inner->counter, 1);
+}
+
+TEST_F(RoutineTest, DisablingOnlyTheComponentKeepsItRunning) {
+    host->StartRoutine(host->Counting());
+    host->SetEnabled(false);
+    StepFrames(2);
+    EXPECT_EQ(host->counter, 3);
+}
+
+TEST_F(RoutineTest, EndsWhenTheOwnerIsDestroyed) {
+    host->StartRoutine(host->Counting());
+    engine::Destroy(go);
+    EXPECT_EQ(scene->scheduler().RunningRoutines(), 0u);
+    StepFrames(2);
+}
+
+TEST_F(RoutineTest, StopRoutineEndsOnlyThatSequence) {
+    auto id = host->StartRoutine(host->Counting());
+    host->StartRoutine(host->Steps("a", 0.0625));
+    host->StopRoutine(id);
+    StepFrames(2);
+    EXPECT_EQ(host->counter, 1);
+    EXPECT_EQ(host->journal.back(), "a.end@2");
+}
+
+TEST_F(RoutineTest, WaitUntilChecksEachFrame) {
+    bool open = false;
+    auto gate = [](Host* h, bool* flag) -> Routine {
+        co_await engine::WaitUntil([flag] { return *flag; });
+        h->journal.push_back("through@" + std::to_string(engine::Time::frameCount()));
+    };
+    host->StartRoutine(gate(host, &open));
+    StepFrames(3);
+    open = true;
+    StepFrames(1);
+    EXPECT_EQ(host->journal.back(), "through@4");
+}
+
+TEST_F(RoutineTest, SequenceMayDestroyItsOwnObject) {
+    auto selfDestruct = [](GameObject* owner) -> Routine {
+        co_await engine::NextFrame();
+        engine::Destroy(owner);
+        co_await engine::NextFrame();
+        ADD_FAILURE() << "resumed after its object was destroyed";
+    };
+    engine::Ref<GameObject> ref(go);
+    host->StartRoutine(selfDestruct(go));
+    StepFrames(3);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(scene->scheduler().RunningRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
+    go->SetActive(false);
+    EXPECT_FALSE(host->StartRoutine(host->Counting()).IsValid());
+    EXPECT_EQ(host->counter, 0);
+    EXPECT_TRUE(log.Contains("inactive"));
+}
+
+TEST_F(RoutineTest, InvokeCallsNamedMethodsAfterTheirDelay) {
+    int calls = 0;
+    host->RegisterMethod("Ping", [&] { ++calls; });
+    host->Invoke("Ping", 0.25f);
+    host->Invoke("Ping", 0.5f);
+    EXPECT_TRUE(host->IsInvoking("Ping"));
+    StepFrames(8);
+    EXPECT_EQ(calls, 1);
+    host->CancelInvoke("Ping");
+    StepFrames(16);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(host->IsInvoking("Ping"));
+}
+
+TEST_F(RoutineTest, InvokeRepeatingAndDroppedOnDestroy) {
+    int calls = 0;
+    host->RegisterMethod("Tick", [&] { ++calls; });
+    host->InvokeRepeating("Tick", 0.125f, 0.25f);
+    StepFrames(4 + 8 * 2);
+    EXPECT_EQ(calls, 3);
+    engine::Destroy(go);
+    StepFrames(16);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(RoutineTest, SendMessageReachesEveryReceiverAndReportsNone) {
+    std::vector<int> received;
+    host->RegisterMethod("Hit",
+                         [&](const engine::MethodArg& arg) { received.push_back(std::get<int>(arg)); });
+    Host* second = go->AddComponent<Host>();
+    second->RegisterMethod("Hit", [&](const engine::MethodArg&) { received.push_back(-1); });
+    EXPECT_TRUE(go->SendMessage("Hit", 4));
+    EXPECT_EQ(received, (std::vector<int>{4, -1}));
+    EXPECT_FALSE(go->SendMessage("Miss"));
+    EXPECT_TRUE(log.Contains("Miss"));
+}
+
+}  // namespace

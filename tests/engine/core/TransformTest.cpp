@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using glm::vec3;
+
+void ExpectNear(const vec3& actual, const vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public testing_support::EngineTest {};
+
+struct EulerCase {
+    vec3 euler;
+    vec3 forward;
+    vec3 right;
+    vec3 up;
+};
+
+TEST_F(TransformTest, EulerAnglesFollowTheEngineConvention) {
+    const EulerCase cases[] = {
+        {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // yaw 90 turns forward into right
+        {{0, -90, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  // positive pitch looks down
+        {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+        {{30, 90, 0}, {0.866025f, -0.5f, 0}, {0, 0, -1}, {0.5f, 0.866025f, 0}},  // pitch then yaw
+    };
+    GameObject* go = Create("a");
+    for (const EulerCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        go->transform().SetEulerAngles(c.euler);
+        ExpectNear(go->transform().forward(), c.forward);
+        ExpectNear(go->transform().right(), c.right);
+        ExpectNear(go->transform().up(), c.up);
+        const vec3 back = go->transform().eulerAngles();
+        ExpectNear(back, {engine::WrapAngle360(c.euler.x), engine::WrapAngle360(c.euler.y),
+                          engine::WrapAngle360(c.euler.z)});
+    }
+}
+
+TEST_F(TransformTest, AnglesWrapIntoTheirRanges) {
+    EXPECT_FLOAT_EQ(engine::WrapAngle180(270), -90);
+    EXPECT_FLOAT_EQ(engine::WrapAngle180(180), 180);
+    EXPECT_FLOAT_EQ(engine::WrapAngle180(-180), 180);
+    EXPECT_FLOAT_EQ(engine::WrapAngle360(-90), 270);
+    EXPECT_FLOAT_EQ(engine::WrapAngle360(720), 0);
+}
+
+TEST_F(TransformTest, ChildPoseComposesWithRotationAndScale) {
+    GameObject* parent = Create("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetEulerAngles({0, 90, 0});
+    parent->transform().SetLocalScale({2, 2, -1});
+    GameObject* child = Create("child", &parent->transform());
+    child->transform().SetLocalPosition({0, 1, 3});
+    // Local z is scaled by -1 (-3), then yaw 90 maps local z onto world x.
+    ExpectNear(child->transform().position(), {10 - 3, 2, 0});
+    ExpectNear(child->transform().InverseTransformPoint(child->transform().position()), {0, 0, 0});
+    ExpectNear(parent->transform().InverseTransformPoint({7, 2, 0}), {0, 1, 3});
+    child->transform().SetPosition({4, 4, 4});
+    ExpectNear(child->transform().position(), {4, 4, 4});
+}
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseAndAppendsLast) {
+    GameObject* a = Create("a");
+    a->transform().SetPosition({1, 2, 3});
+    a->transform().SetEulerAngles({0, 45, 0});
+    GameObject* b = Create("b");
+    b->transform().SetPosition({5, 0, 0});
+    b->transform().SetEulerAngles({0, 90, 0});
+    GameObject* first = Create("first", &b->transform());
+    a->transform().SetParent(&b->transform());
+    ExpectNear(a->transform().position(), {1, 2, 3});
+    ExpectNear(a->transform().eulerAngles(), {0, 45, 0});
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(first->transform().GetSiblingIndex(), 0);
+    a->transform().SetParent(nullptr, false);
+    ExpectNear(a->transform().position(), a->transform().localPosition());
+}
+
+TEST_F(TransformTest, ParentCyclesAreRefused) {
+    GameObject* a = Create("a");
+    GameObject* b = Create("b", &a->transform());
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_TRUE(log.Contains("SetParent refused"));
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
+    GameObject* a = Create("a");
+    a->transform().SetPosition({0, 0, 0});
+    a->transform().LookAt(vec3{-5, 0, 0});
+    ExpectNear(a->transform().forward(), {-1, 0, 0});
+    EXPECT_NEAR(engine::WrapAngle180(a->transform().eulerAngles().y), -90, 1e-3);
+    a->transform().LookAt(vec3{0, -5, 0});  // straight down: still a valid rotation
+    ExpectNear(a->transform().forward(), {0, -1, 0});
+}
+
+TEST_F(TransformTest, ChildrenByIndexNamePathAndPrefix) {
+    GameObject* root = Create("root");
+    Create("Anchor_1", &root->transform());
+    GameObject* second = Create("Anchor_2", &root->transform());
+    GameObject* deep = Create("Gun", &second->transform());
+    engine::Transform& t = root->transform();
+    EXPECT_EQ(t.childCount(), 2);
+    EXPECT_EQ(t.GetChild(1), &second->transform());
+    EXPECT_EQ(t.GetChild(2), nullptr);
+    EXPECT_EQ(t.GetChild(-1), nullptr);
+    EXPECT_EQ(t.Find("Anchor_2"), &second->transform());
+    EXPECT_EQ(t.Find("Anchor_2/Gun"), &deep->transform());
+    EXPECT_EQ(t.Find("Gun"), nullptr);
+    EXPECT_EQ(t.FindWithPrefix("Anchor")->gameObject().name(), "Anchor_1");
+    second->transform().SetSiblingIndex(0);
+    EXPECT_EQ(t.GetChild(0), &second->transform());
+}
+
+}  // namespace
