@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    int frames = 400;
+    std::uint32_t seed = 1;
+    int fps = 40;
+};
+
+struct RunSummary {
+    int frames = 0;
+    double seconds = 0;
+    std::size_t objects = 0;
+    [[nodiscard]] std::string Line() const;
+};
+
+// Boots the scene and steps it for the given number of frames.
+RunSummary RunHeadless(const RunOptions& options);
+
+}  // namespace app

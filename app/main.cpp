@@ -1,6 +1,0 @@
-#include <cstdio>
-
-int main() {
-    std::puts("crowdrun: engine not assembled yet");
-    return 0;
-}
