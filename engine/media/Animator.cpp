@@ -1,0 +1,378 @@
+#include "engine/media/Animator.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/media/AnimatorSystem.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+const char* TypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// ---- binding -------------------------------------------------------------------------------------
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
+    bound = std::move(value);
+    Rebind();
+}
+
+bool Animator::SetController(std::string_view name) {
+    auto found = AnimatorControllerTable::Find(name);
+    if (!found) {
+        Log::Debug("engine: animator '" + gameObject().name() + "': no controller '" + std::string(name) +
+                   "'");
+        return false;
+    }
+    SetController(std::move(found));
+    return true;
+}
+
+void Animator::Rebind() {
+    layers.clear();
+    clips.clear();
+    parameters.clear();
+    pending.clear();
+    if (!bound) return;
+    for (const AnimatorParameter& p : bound->parameters)
+        parameters[p.name] = {p.type, p.defaultValue};
+    for (const AnimatorLayer& layer : bound->layers) {
+        std::vector<StateClip>& stateClips = clips.emplace_back();
+        for (const AnimatorState& state : layer.states) {
+            StateClip& sc = stateClips.emplace_back();
+            sc.clip = AnimationClipTable::Find(state.clip);
+            if (!sc.clip) {
+                Log::Debug("engine: animator '" + gameObject().name() + "': state '" + state.name +
+                           "' plays unknown clip '" + state.clip + "'");
+                continue;
+            }
+            sc.length = sc.clip->length;
+            sc.loop = sc.clip->loop;
+        }
+        Layer& runtime = layers.emplace_back();
+        runtime.current.state = layer.DefaultStateIndex();
+        runtime.generation = ++generationCounter;
+    }
+}
+
+// ---- requests ------------------------------------------------------------------------------------
+
+template <class Fn>
+void Animator::ForLayers(std::string_view state, int layer, Fn&& fn) {
+    if (layer != -1 && !ValidLayer(layer)) {
+        Log::Debug("engine: animator '" + gameObject().name() + "' has no layer " + std::to_string(layer));
+        return;
+    }
+    bool found = false;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layer != -1 && static_cast<int>(i) != layer) continue;
+        const int index = bound->layers[i].FindState(state);
+        if (index < 0) continue;
+        found = true;
+        fn(i, index);
+    }
+    if (!found)
+        Log::Debug("engine: animator '" + gameObject().name() + "' has no state '" + std::string(state) +
+                   "'");
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    ForLayers(state, layer, [&](size_t i, int index) {
+        Start(i, index, 0, static_cast<double>(normalizedTime) * ClipOf(i, index).length);
+    });
+}
+
+void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedStart) {
+    ForLayers(state, layer, [&](size_t i, int index) {
+        const Layer& l = layers[i];
+        const int source = l.fading ? l.next.state : l.current.state;
+        double seconds = 0;
+        if (source >= 0) {
+            const double rate = std::abs(StateRate(i, source));
+            const double length = ClipOf(i, source).length;
+            seconds = normalizedDuration * (rate > 0 ? length / rate : length);
+        }
+        Start(i, index, seconds, static_cast<double>(normalizedStart) * ClipOf(i, index).length);
+    });
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view state, float durationSeconds, int layer,
+                                    float startSeconds) {
+    ForLayers(state, layer, [&](size_t i, int index) { Start(i, index, durationSeconds, startSeconds); });
+}
+
+void Animator::Start(size_t layer, int state, double fadeSeconds, double startSeconds) {
+    Layer& l = layers[layer];
+    l.generation = ++generationCounter;
+    const Playback target{state, startSeconds, true};
+    if (l.current.state < 0 || fadeSeconds <= 0) {
+        l.current = target;
+        l.fading = false;
+        return;
+    }
+    if (l.fading) l.current = l.next;
+    l.next = target;
+    l.fading = true;
+    l.fadeSeconds = fadeSeconds;
+    l.fadeElapsed = 0;
+}
+
+// ---- parameters ----------------------------------------------------------------------------------
+
+Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType type,
+                                             std::string_view verb) {
+    const auto it = parameters.find(name);
+    if (it != parameters.end() && it->second.type == type) return &it->second;
+    Log::Debug("engine: animator '" + gameObject().name() + "' cannot " + std::string(verb) + " " +
+               TypeName(type) + " parameter '" + std::string(name) + "': it has none");
+    return nullptr;
+}
+
+const Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType type) const {
+    const auto it = parameters.find(name);
+    return it != parameters.end() && it->second.type == type ? &it->second : nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Trigger, "set")) p->value = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Trigger, "reset")) p->value = 0;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Float, "set")) p->value = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Parameter* p = FindParameter(name, AnimatorParameterType::Float);
+    return p ? p->value : 0.0f;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Bool, "set"))
+        p->value = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Parameter* p = FindParameter(name, AnimatorParameterType::Bool);
+    return p && p->value != 0;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Int, "set"))
+        p->value = static_cast<float>(value);
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const Parameter* p = FindParameter(name, AnimatorParameterType::Int);
+    return p ? static_cast<int>(p->value) : 0;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return parameters.find(name) != parameters.end();
+}
+
+// ---- queries -------------------------------------------------------------------------------------
+
+bool Animator::HasState(int layer, std::string_view state) const {
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layer != -1 && static_cast<int>(i) != layer) continue;
+        if (bound->layers[i].FindState(state) >= 0) return true;
+    }
+    return false;
+}
+
+AnimatorStateInfo Animator::Info(size_t layer, const Playback& playback) const {
+    AnimatorStateInfo info;
+    if (playback.state < 0) return info;
+    const StateClip& clip = ClipOf(layer, playback.state);
+    info.name = bound->layers[layer].states[playback.state].name;
+    info.length = static_cast<float>(clip.length);
+    info.normalizedTime = static_cast<float>(playback.time / clip.length);
+    info.speed = static_cast<float>(StateRate(layer, playback.state));
+    info.loop = clip.loop;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentState(int layer) const {
+    return ValidLayer(layer) ? Info(layer, layers[layer].current) : AnimatorStateInfo{};
+}
+
+AnimatorStateInfo Animator::GetNextState(int layer) const {
+    return ValidLayer(layer) && layers[layer].fading ? Info(layer, layers[layer].next) : AnimatorStateInfo{};
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return ValidLayer(layer) && layers[layer].fading;
+}
+
+double Animator::StateRate(size_t layer, int state) const {
+    const AnimatorState& s = bound->layers[layer].states[state];
+    double rate = s.speed;
+    if (!s.speedParameter.empty()) {
+        const Parameter* p = FindParameter(s.speedParameter, AnimatorParameterType::Float);
+        rate *= p ? p->value : 1.0f;
+    }
+    return rate;
+}
+
+// ---- playback ------------------------------------------------------------------------------------
+
+void Animator::Tick(float seconds) {
+    if (!bound) return;
+    const double frameSeconds = static_cast<double>(seconds) * speed;
+    pending.clear();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        TakeTrigger(i);
+        Layer& l = layers[i];
+        if (l.current.state < 0) continue;
+        const double before = l.current.time;
+        Advance(i, l.current, frameSeconds);
+        if (l.fading) {
+            Advance(i, l.next, frameSeconds);
+            l.fadeElapsed += std::abs(frameSeconds);
+            if (l.fadeElapsed >= l.fadeSeconds) {
+                l.current = l.next;
+                l.fading = false;
+            }
+        } else {
+            CheckExit(i, before);
+        }
+    }
+    std::vector<unsigned> generations;
+    generations.reserve(layers.size());
+    for (const Layer& l : layers)
+        generations.push_back(l.generation);
+    FireEvents(generations);
+}
+
+void Animator::TakeTrigger(size_t layer) {
+    const AnimatorLayer& desc = bound->layers[layer];
+    const Layer& l = layers[layer];
+    const int heading = l.fading ? l.next.state : l.current.state;
+    for (const AnimatorTriggerTransition& t : desc.triggers) {
+        Parameter* trigger = nullptr;
+        if (const auto it = parameters.find(t.trigger);
+            it != parameters.end() && it->second.type == AnimatorParameterType::Trigger)
+            trigger = &it->second;
+        if (!trigger || trigger->value == 0) continue;
+        if (!t.from.empty() && (heading < 0 || desc.states[heading].name != t.from)) continue;
+        if (desc.FindState(t.target) < 0) {
+            Log::Debug("engine: animator '" + gameObject().name() + "': trigger '" + t.trigger +
+                       "' leads to unknown state '" + t.target + "'");
+            continue;
+        }
+        trigger->value = 0;
+        CrossFade(t.target, t.duration, static_cast<int>(layer), t.offset);
+        return;
+    }
+}
+
+void Animator::CheckExit(size_t layer, double before) {
+    const Layer& l = layers[layer];
+    const AnimatorState& state = bound->layers[layer].states[l.current.state];
+    if (!state.exit) return;
+    const StateClip& clip = ClipOf(layer, l.current.state);
+    const double from = before / clip.length - state.exit->exitTime;
+    const double to = l.current.time / clip.length - state.exit->exitTime;
+    // Crossing the exit time (every loop for a looping clip, once otherwise).
+    const bool crossed = clip.loop ? to >= 0 && std::floor(to) > std::floor(from) : from < 0 && to >= 0;
+    if (crossed) CrossFade(state.exit->target, state.exit->duration, static_cast<int>(layer), 0);
+}
+
+void Animator::Advance(size_t layer, Playback& playback, double frameSeconds) {
+    const StateClip& clip = ClipOf(layer, playback.state);
+    double from = playback.time;
+    double to = from + frameSeconds * StateRate(layer, playback.state);
+    if (to < 0) {
+        if (clip.loop) {
+            // Playing backwards past the start wraps into the loop before it.
+            const double shift = std::ceil(-to / clip.length) * clip.length;
+            from += shift;
+            to += shift;
+        } else {
+            to = 0;
+        }
+    }
+    CollectEvents(layer, clip, from, to, playback.fresh);
+    playback.time = to;
+    playback.fresh = false;
+}
+
+void Animator::CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart) {
+    if (!clip.clip || clip.clip->events.empty()) return;
+    const auto& events = clip.clip->events;
+    const double length = clip.length;
+    const bool forward = to >= from;
+    const double lo = forward ? from : to;
+    const double hi = forward ? to : from;
+    // Positions of an event: its time in each pass through the clip (pass 0 only when not looping).
+    const long firstPass = clip.loop ? std::max(0L, static_cast<long>(std::floor(lo / length)) - 1) : 0;
+    const long lastPass = clip.loop ? static_cast<long>(std::floor(hi / length)) : 0;
+    auto crossed = [&](double x) {
+        const bool pastStart =
+            forward ? (includeStart ? x >= from : x > from) : (includeStart ? x <= from : x < from);
+        const bool beforeEnd = forward ? x <= to : x >= to;
+        return pastStart && beforeEnd;
+    };
+    auto add = [&](const AnimationEvent& e) { pending.push_back({layer, e.functionName, e.parameter}); };
+    if (forward) {
+        for (long pass = firstPass; pass <= lastPass; ++pass)
+            for (const AnimationEvent& e : events)
+                if (crossed(pass * length + e.time)) add(e);
+    } else {
+        for (long pass = lastPass; pass >= firstPass; --pass)
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                if (crossed(pass * length + it->time)) add(*it);
+    }
+}
+
+void Animator::FireEvents(const std::vector<unsigned>& generations) {
+    std::vector<PendingEvent> due;
+    due.swap(pending);
+    for (const PendingEvent& e : due) {
+        if (!IsAlive()) return;
+        if (e.layer >= layers.size() || layers[e.layer].generation != generations[e.layer]) continue;
+        gameObject().SendMessage(e.functionName, e.parameter);
+    }
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------------
+
+void Animator::Awake() {
+    if (!registered) {
+        registered = true;
+        scene().System<AnimatorSystem>().Add(*this);
+    }
+    if (bound && layers.empty()) Rebind();
+}
+
+void Animator::OnEnable() {
+    if (rebindOnEnable) Rebind();
+    rebindOnEnable = false;
+}
+
+void Animator::OnDisable() {
+    rebindOnEnable = !keepStateOnDisable;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Animator.h"
+
+namespace engine {
+
+// Advances the scene's animators in frame phase 7 (after tweens, before LateUpdate), in the order
+// they were created. Created on first use by `Scene::System<AnimatorSystem>()`.
+class AnimatorSystem final : public SceneSystem {
+public:
+    explicit AnimatorSystem(Scene& scene);
+    ~AnimatorSystem() override;
+    AnimatorSystem(const AnimatorSystem&) = delete;
+    AnimatorSystem& operator=(const AnimatorSystem&) = delete;
+
+    // Adds an animator once (from its Awake); destroyed ones are dropped by themselves.
+    void Add(Animator& animator);
+
+private:
+    void Advance();
+
+    Scene& scene;
+    int hookId;
+    std::vector<Ref<Animator>> animators;
+};
+
+}  // namespace engine
