@@ -69,6 +69,10 @@ std::filesystem::path FreshPath(const std::filesystem::path& bad, int n) {
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::OpenFile(const std::filesystem::path& path) {
+    if (path.empty()) {
+        Log::Debug("prefs: no file path given; values are kept in memory only");
+        return OpenInMemory();
+    }
     std::error_code ignored;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
     std::string reason;

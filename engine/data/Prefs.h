@@ -24,7 +24,8 @@ public:
     // file is not a usable store (not a database, locked by another connection, unreadable) it logs
     // one clear line and continues on a store beside it named "<stem>.fresh-<n>.db" (the first n that
     // is absent or is itself a usable store, so a later start resumes the same fallback), leaving
-    // the bad file untouched. If no file can be used at all, it falls back to an in-memory store.
+    // the bad file untouched. If no file can be used at all (or `path` is empty), it falls back to
+    // an in-memory store.
     [[nodiscard]] static std::unique_ptr<Prefs> OpenFile(const std::filesystem::path& path);
 
     // A store that lives only as long as the object; for tests.
