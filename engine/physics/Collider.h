@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+struct ColliderProxy;
+
+// The shape of a collider in its object's local space, before the world scale is applied.
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    glm::vec3 halfExtents{0.5f};  // box
+    float radius = 0.5f;          // sphere, capsule
+    float height = 2.0f;          // capsule: full height, both caps included
+    int axis = 1;                 // capsule: 0 = x, 1 = y, 2 = z
+
+    bool operator==(const ColliderShape&) const = default;
+    // This shape under a world scale: a box scales per axis, a sphere's radius by the largest axis, a
+    // capsule's radius by the larger cross axis and its height by its own axis. Signs are ignored.
+    [[nodiscard]] ColliderShape Scaled(const glm::vec3& scale) const;
+};
+
+// A shape on a game object that takes part in contacts and queries, posed each physics step from
+// its object's world transform (rotation and non-uniform scale included). It is in the physics
+// world while it is enabled and its object is active in the hierarchy. Main thread only.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // Offset of the shape's centre in the object's local space (so it moves with the object's scale).
+    glm::vec3 center{0.0f};
+    // A trigger reports trigger enter/stay/exit and never pushes bodies.
+    bool isTrigger = false;
+
+    // The enabled rigid body on this object or on its nearest ancestor, or null (a static collider).
+    [[nodiscard]] Rigidbody* attachedRigidbody() const;
+    // The world-space box around the posed shape, from the current transform.
+    [[nodiscard]] Bounds bounds() const;
+    // The shape in local space, before the world scale.
+    [[nodiscard]] virtual ColliderShape LocalShape() const = 0;
+    // The shape's centre in world space, from the current transform.
+    [[nodiscard]] glm::vec3 worldCenter() const;
+    // Creation order of colliders across the process; contacts are delivered in this order.
+    [[nodiscard]] std::uint64_t serial() const { return creationSerial; }
+
+protected:
+    Collider();
+    // Joins the scene's physics world (created on first use).
+    void OnEnable() final;
+    // Leaves the physics world; the exits of its contacts are delivered at once (see PhysicsWorld).
+    void OnDisable() final;
+
+private:
+    friend class PhysicsWorld;
+    std::uint64_t creationSerial;
+    ColliderProxy* proxy = nullptr;  // owned by the physics world while registered
+};
+
+// A box of `size` (local units) around `center`.
+class BoxCollider final : public Collider {
+public:
+    glm::vec3 size{1.0f};
+    [[nodiscard]] ColliderShape LocalShape() const override;
+};
+
+// A sphere of `radius` (local units) around `center`.
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    [[nodiscard]] ColliderShape LocalShape() const override;
+};
+
+// A capsule along a local axis (`direction` 0 = x, 1 = y, 2 = z), `height` from tip to tip; a
+// height below twice the radius gives a sphere.
+class CapsuleCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    [[nodiscard]] ColliderShape LocalShape() const override;
+};
+
+// One point of a solid contact: where it is, the normal pointing from the other collider towards
+// the receiving one, and the signed separation (negative while penetrating).
+struct ContactPoint {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float separation = 0.0f;
+};
+
+// What a collision callback receives about the other side of the pair.
+struct Collision {
+    Collider* collider = nullptr;      // the other collider
+    GameObject* gameObject = nullptr;  // the other collider's rigid-body object, else its own object
+    Rigidbody* rigidbody = nullptr;    // the other collider's attached body, or null
+    // Velocity of the other side relative to the receiver (world units per second).
+    glm::vec3 relativeVelocity{0.0f};
+    // Contact points of this step; empty for exits.
+    std::vector<ContactPoint> contacts;
+};
+
+}  // namespace engine
