@@ -1,0 +1,65 @@
+#include "engine/tween/RotationTween.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+RotationTween::RotationTween(Transform& transform, bool local, Goal goal, const glm::vec3& value,
+                             float duration, const glm::vec3& up)
+    : Tween(Ref<const Object>(&transform.gameObject()), duration),
+      transform(&transform),
+      local(local),
+      goal(goal),
+      value(value),
+      up(up) {}
+
+glm::quat RotationTween::Read() const {
+    return local ? transform->localRotation() : transform->rotation();
+}
+
+void RotationTween::Write(const glm::quat& q) const {
+    if (local) {
+        transform->SetLocalRotation(q);
+    } else {
+        transform->SetRotation(q);
+    }
+}
+
+void RotationTween::Capture() {
+    from = Read();
+    switch (goal) {
+        case Goal::Angles:
+            to = EulerToQuat(IsRelative() ? QuatToEuler(from) + value : value);
+            break;
+        case Goal::FacePoint: {
+            // The transform's own look rotation, so a finished tween equals Transform::LookAt.
+            const glm::quat worldNow = transform->rotation();
+            transform->LookAt(value, up);
+            to = transform->rotation();
+            transform->SetRotation(worldNow);
+            local = false;
+            from = worldNow;
+            break;
+        }
+        case Goal::AddWorld:
+        case Goal::AddLocal:
+            break;
+    }
+}
+
+void RotationTween::Apply(float progress) {
+    switch (goal) {
+        case Goal::Angles:
+        case Goal::FacePoint:
+            Write(progress == 1.0f ? to : glm::slerp(from, to, progress));
+            break;
+        case Goal::AddWorld:
+            Write(EulerToQuat(value * progress) * from);
+            break;
+        case Goal::AddLocal:
+            Write(from * EulerToQuat(value * progress));
+            break;
+    }
+}
+
+}  // namespace engine
