@@ -31,8 +31,8 @@ public:
     // Registers (or replaces) a clip. A length of 0 or less becomes 1 s and event times outside
     // [0, length] are clamped, each with a debug line naming the clip; events are sorted by time.
     static void Register(AnimationClip clip);
-    // The clip, or null when none has that name. The pointer stays valid until the clip is
-    // replaced or the table cleared.
+    // The clip, or null when none has that name. A holder keeps the clip it got even when the
+    // table later replaces or forgets it.
     [[nodiscard]] static std::shared_ptr<const AnimationClip> Find(std::string_view name);
     // Forgets every clip (tests).
     static void Clear();

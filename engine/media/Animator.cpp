@@ -76,6 +76,11 @@ void Animator::Rebind() {
 
 template <class Fn>
 void Animator::ForLayers(std::string_view state, int layer, Fn&& fn) {
+    if (!bound) {
+        Log::Debug("engine: animator '" + gameObject().name() + "' has no controller to play '" +
+                   std::string(state) + "'");
+        return;
+    }
     if (layer != -1 && !ValidLayer(layer)) {
         Log::Debug("engine: animator '" + gameObject().name() + "' has no layer " + std::to_string(layer));
         return;

@@ -6,9 +6,11 @@
 
 namespace engine {
 
-// The pixel size of the screen the cameras draw to. Cameras read it here so that they do not depend
-// on the input module: by default a settable size (1080 × 1920, a portrait phone); the app or the
-// input module may install a source that reads the real screen instead. Main thread only.
+// The pixel size of the screen the cameras draw to. Cameras read it here so that the media module
+// does not depend on the input module: by default a settable size (1080 × 1920, the same portrait
+// phone as `engine::Screen`'s default); the app installs a source that reads `engine::Screen`, e.g.
+// `CameraScreen::SetSource([] { return glm::ivec2(Screen::width(), Screen::height()); })`.
+// Main thread only.
 class CameraScreen final {
 public:
     using Source = std::function<glm::ivec2()>;

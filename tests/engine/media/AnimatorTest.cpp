@@ -187,6 +187,13 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedAndChangeNothing) {
     EXPECT_FALSE(animator->IsInTransition());
     EXPECT_FALSE(animator->HasState(0, "Swim"));
     EXPECT_TRUE(animator->HasState(-1, "Flip"));
+
+    auto* bare = Create("Bare")->AddComponent<Animator>();
+    bare->Play("Run");
+    EXPECT_FALSE(bare->SetController("Nope"));
+    EXPECT_TRUE(log.Contains("animator 'Bare' has no controller to play 'Run'"));
+    EXPECT_TRUE(log.Contains("animator 'Bare': no controller 'Nope'"));
+    EXPECT_EQ(bare->GetCurrentState().name, "");
 }
 
 TEST_F(AnimatorTest, BothStatesFireDuringACrossFade) {
@@ -210,11 +217,15 @@ TEST_F(AnimatorTest, ReceiverThatChangesStateDropsTheRestOfTheFrame) {
 }
 
 TEST_F(AnimatorTest, ReceiverThatDestroysTheModelStopsEvents) {
-    probe->onCall = [this](const std::string&) { engine::Destroy(&animator->gameObject()); };
+    int received = 0;  // the probe itself is freed at the end of the frame
+    probe->onCall = [this, &received](const std::string&) {
+        ++received;
+        engine::Destroy(&animator->gameObject());
+    };
     animator->Play("Shoot1");
     animator->speed = 40.0f;
     StepFrames(3);
-    EXPECT_EQ(probe->calls.size(), 1u);
+    EXPECT_EQ(received, 1);
 }
 
 TEST_F(AnimatorTest, ReenablingRestartsTheDefaultStateUnlessKept) {
