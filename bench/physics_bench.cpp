@@ -1,0 +1,109 @@
+// One physics step of a running crowd: `n` member spheres (trigger hit boxes one level below each
+// member, as in the game) on a crowd root that moves forward every step, against a track of 200
+// static boxes (100 ground tiles, 100 trigger obstacles). Members ignore each other by layer.
+// Reported per step, for 100, 300 and 1,000 members, with a fitted growth curve (expected near
+// linear: every member is re-posed and tests a handful of nearby boxes).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+constexpr int kMemberLayer = 9;
+constexpr int kTrackLayer = 10;
+constexpr int kTiles = 100;
+constexpr float kTileLength = 10.0f;
+constexpr float kStep = 1.0f / 40.0f;
+constexpr float kRunSpeed = 12.0f;  // world units per second
+constexpr float kSpacing = 0.8f;    // between members of the formation
+
+// Counts the contacts its member hears, as a hit box's handler would look at them.
+class HitCounter final : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider&) override { ++contacts; }
+    void OnTriggerStay(engine::Collider&) override { ++contacts; }
+    long contacts = 0;
+};
+
+void BuildTrack(engine::Scene& scene) {
+    for (int i = 0; i < kTiles; ++i) {
+        engine::GameObject* tile = scene.CreateGameObject("tile");
+        tile->SetLayer(kTrackLayer);
+        tile->transform().SetPosition({0, -0.5f, i * kTileLength});
+        tile->AddComponent<engine::BoxCollider>()->size = {30, 1, kTileLength};
+        engine::GameObject* obstacle = scene.CreateGameObject("obstacle");
+        obstacle->SetLayer(kTrackLayer);
+        obstacle->transform().SetPosition({(i % 2 ? 3.0f : -3.0f), 1, i * kTileLength + 5});
+        auto* box = obstacle->AddComponent<engine::BoxCollider>();
+        box->size = {4, 2, 1};
+        box->isTrigger = true;
+    }
+}
+
+engine::GameObject* BuildCrowd(engine::Scene& scene, int members) {
+    engine::GameObject* root = scene.CreateGameObject("crowd");
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(members))));
+    for (int i = 0; i < members; ++i) {
+        engine::GameObject* member = scene.CreateGameObject("member", &root->transform());
+        member->transform().SetLocalPosition(
+            {(i % columns - columns * 0.5f) * kSpacing, 0.0f, -(i / columns) * kSpacing});
+        engine::GameObject* hitBox = scene.CreateGameObject("hitbox", &member->transform());
+        hitBox->SetLayer(kMemberLayer);
+        hitBox->transform().SetLocalPosition({0, 0.3f, 0});  // the sphere dips into the ground tile
+        auto* sphere = hitBox->AddComponent<engine::SphereCollider>();
+        sphere->radius = 0.35f;
+        sphere->isTrigger = true;
+        hitBox->AddComponent<HitCounter>();
+    }
+    return root;
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    engine::Physics::ResetSettings();
+    engine::Physics::IgnoreLayerCollision(kMemberLayer, kMemberLayer);
+    auto scene = std::make_unique<engine::Scene>();
+    BuildTrack(*scene);
+    engine::GameObject* crowd = BuildCrowd(*scene, members);
+    auto& world = scene->System<engine::PhysicsWorld>();
+    world.Step(kStep);  // the first step enters every pair; measure the running state
+
+    const float trackEnd = (kTiles - 5) * kTileLength;
+    for (auto _ : state) {
+        glm::vec3 p = crowd->transform().position();
+        p.z = p.z + kRunSpeed * kStep > trackEnd ? 0.0f : p.z + kRunSpeed * kStep;
+        crowd->transform().SetPosition(p);
+        world.Step(kStep);
+    }
+    long contacts = 0;
+    for (HitCounter* counter : scene->FindObjectsOfType<HitCounter>())
+        contacts += counter->contacts;
+    state.counters["contacts_per_step"] =
+        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations() + 1));
+    state.counters["per_member"] =
+        benchmark::Counter(static_cast<double>(members),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(members);
+    scene.reset();
+    engine::Physics::ResetSettings();
+}
+
+BENCHMARK(BM_PhysicsStep)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

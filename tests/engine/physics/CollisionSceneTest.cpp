@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Physics;
+using physics_test::Journal;
+
+class CollisionSceneTest : public physics_test::PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Physics::SetGravity(glm::vec3(0.0f));
+    }
+};
+
+enum class Body { None, Kinematic, Dynamic };
+
+struct PairCase {
+    const char* name;
+    bool aTrigger;
+    Body aBody;
+    bool bTrigger;
+    Body bBody;
+    const char* expected;  // the event the first side hears in the first step, or "" for none
+};
+
+class PairRuleTest : public CollisionSceneTest, public testing::WithParamInterface<PairCase> {
+protected:
+    GameObject* Side(const char* name, float x, bool trigger, Body body) {
+        GameObject* go = At(name, {x, 0, 0});
+        if (body != Body::None) {
+            auto* rb = go->AddComponent<engine::Rigidbody>();
+            rb->isKinematic = body == Body::Kinematic;
+        }
+        AddSphere(go, 0.5f, trigger);
+        Log(go);
+        return go;
+    }
+};
+
+TEST_P(PairRuleTest, FirstStepReportsTheRuleOfThePair) {
+    const PairCase& c = GetParam();
+    Side("a", 0.0f, c.aTrigger, c.aBody);
+    Side("b", 0.6f, c.bTrigger, c.bBody);
+    StepFrames(1);
+    const Journal seen = Take();
+    if (std::string(c.expected).empty()) {
+        EXPECT_TRUE(seen.empty()) << seen.front();
+    } else {
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0], std::string("a.") + c.expected + "(b)");
+        EXPECT_EQ(seen[1], std::string("b.") + c.expected + "(a)");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PairRuleTest,
+    testing::Values(
+        PairCase{"StaticSolids", false, Body::None, false, Body::None, ""},
+        PairCase{"StaticTriggerAndStaticSolid", true, Body::None, false, Body::None, "TriggerEnter"},
+        PairCase{"TwoStaticTriggers", true, Body::None, true, Body::None, "TriggerEnter"},
+        PairCase{"DynamicTriggerAndStaticSolid", true, Body::Dynamic, false, Body::None, "TriggerEnter"},
+        PairCase{"DynamicAndStatic", false, Body::Dynamic, false, Body::None, "CollisionEnter"},
+        PairCase{"StaticAndDynamic", false, Body::None, false, Body::Dynamic, "CollisionEnter"},
+        PairCase{"KinematicAndStatic", false, Body::Kinematic, false, Body::None, ""},
+        PairCase{"TwoKinematic", false, Body::Kinematic, false, Body::Kinematic, ""},
+        PairCase{"KinematicAndDynamic", false, Body::Kinematic, false, Body::Dynamic, "CollisionEnter"},
+        PairCase{"TwoDynamic", false, Body::Dynamic, false, Body::Dynamic, "CollisionEnter"}),
+    [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CollisionSceneTest, CollidersOfOneObjectOrOneBodyNeverPair) {
+    GameObject* crowd = At("crowd", {0, 0, 0});
+    crowd->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    GameObject* left = At("left", {0, 0, 0}, &crowd->transform());
+    AddSphere(left, 0.5f, true);
+    Log(left);
+    GameObject* right = At("right", {0.3f, 0, 0}, &crowd->transform());
+    AddSphere(right, 0.5f, true);
+    Log(right);
+    GameObject* single = At("single", {5, 0, 0});
+    AddSphere(single, 0.5f, true);
+    AddBox(single);
+    Log(single);
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(CollisionSceneTest, NearMissIsNoContactButTouchingIs) {
+    GameObject* a = At("a", {0, 0, 0});
+    AddSphere(a, 0.5f, true);
+    Log(a);
+    GameObject* b = At("b", {1.01f, 0, 0});
+    AddSphere(b, 0.5f);
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    b->transform().SetPosition({0.999f, 0, 0});
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.TriggerEnter(b)"}));
+}
+
+TEST_F(CollisionSceneTest, LayerMatrixBlocksPairsAndIsReadEveryStep) {
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* gatherer = At("gatherer", {0, 0, 0});
+    gatherer->SetLayer(8);
+    AddSphere(gatherer, 0.5f, true);
+    Log(gatherer);
+    GameObject* soldier = At("soldier", {0.5f, 0, 0});
+    soldier->SetLayer(9);
+    AddSphere(soldier, 0.5f);
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+
+    // The pair already overlaps: becoming eligible by a layer change is an enter.
+    soldier->SetLayer(10);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"gatherer.TriggerEnter(soldier)"}));
+    // Back on a blocked layer: the pair ends with an exit.
+    soldier->SetLayer(9);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"gatherer.TriggerExit(soldier)"}));
+    // A matrix change acts from the next step on.
+    Physics::SetLayerCollision(8, 9, true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"gatherer.TriggerEnter(soldier)"}));
+}
+
+struct ProbeCase {
+    glm::vec3 offset;  // from the parent's origin
+    bool touches;
+};
+
+// A box stretched four times along its local x, under a parent turned by yaw 90 (local x becomes
+// world −z), with a local centre offset: world extents 0.5 in x and y, 2 in z around (10, 0, −1).
+class RotatedScaledBoxTest : public CollisionSceneTest, public testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(RotatedScaledBoxTest, SphereTouchesOnlyWhereTheBoxIs) {
+    GameObject* pivot = At("pivot", {10, 0, 0});
+    pivot->transform().SetEulerAngles({0, 90, 0});
+    GameObject* beam = At("beam", {10, 0, 0}, &pivot->transform());
+    beam->transform().SetLocalScale({4, 1, 1});
+    engine::BoxCollider* box = AddBox(beam, glm::vec3(1.0f), true);
+    box->center = {0.25f, 0, 0};
+    Log(beam);
+    GameObject* probe = At("probe", glm::vec3(10, 0, 0) + GetParam().offset);
+    AddSphere(probe, 0.1f);
+    StepFrames(1);
+    const Journal expected = GetParam().touches ? Journal{"beam.TriggerEnter(probe)"} : Journal{};
+    EXPECT_EQ(Take(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, RotatedScaledBoxTest,
+                         testing::Values(ProbeCase{{0, 0, -2.95f}, true},    // near the far end
+                                         ProbeCase{{0, 0, 0.95f}, true},     // near the near end
+                                         ProbeCase{{0, 0, 1.2f}, false},     // past the near end
+                                         ProbeCase{{0, 0, -3.2f}, false},    // past the far end
+                                         ProbeCase{{0.55f, 0, -1}, true},    // grazing the side
+                                         ProbeCase{{0.7f, 0, -1}, false},    // beside it
+                                         ProbeCase{{1.5f, 0, 0}, false},     // where an unturned box would be
+                                         ProbeCase{{0, 0.7f, -1}, false}));  // above it
+
+}  // namespace
