@@ -25,9 +25,10 @@ struct ContactPair {
 };
 
 // Turns the pairs found step after step into enter, stay and exit callbacks. Every callback goes
-// to each live component of the collider's object, then of its rigid body's object when that is
-// another object. Before each call both colliders are checked alive, enabled and active, so a
-// collider switched off by an earlier callback of the step gets no later ones. Main thread only.
+// to each live component of the collider's object (disabled ones too, so a contact can enable a
+// behaviour), then of its rigid body's object when that is another object. Before each call both colliders
+// are checked alive, enabled and active, so a collider switched off by an earlier callback of the step gets
+// no later ones. Main thread only.
 class ContactTracker final {
 public:
     ContactTracker() = default;
