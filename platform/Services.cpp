@@ -1,0 +1,115 @@
+#include "platform/Services.h"
+
+#include "engine/data/Prefs.h"
+#include "platform/SimulatedAnalytics.h"
+#include "platform/SimulatedAndroidPlugin.h"
+#include "platform/SimulatedAttribution.h"
+#include "platform/SimulatedEngineAnalytics.h"
+#include "platform/SimulatedPush.h"
+
+namespace platform {
+namespace {
+
+struct Installed {
+    std::shared_ptr<CallJournal> journal;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<EngineAnalytics> engineAnalytics;
+    std::unique_ptr<PushService> push;
+    std::unique_ptr<AttributionService> attribution;
+    std::unique_ptr<AndroidPlugin> android;
+};
+
+Installed& State() {
+    static Installed installed;
+    return installed;
+}
+
+// A getter that finds its slot empty installs the simulated set (keeping the other slots).
+template <class T>
+T& Ensure(std::unique_ptr<T> Installed::*slot) {
+    Installed& state = State();
+    if (!(state.*slot)) Services::InstallSimulated();
+    return *(state.*slot);
+}
+
+}  // namespace
+
+AnalyticsService& Services::Analytics() {
+    return Ensure(&Installed::analytics);
+}
+EngineAnalytics& Services::EngineAnalyticsService() {
+    return Ensure(&Installed::engineAnalytics);
+}
+PushService& Services::Push() {
+    return Ensure(&Installed::push);
+}
+AttributionService& Services::Attribution() {
+    return Ensure(&Installed::attribution);
+}
+AndroidPlugin& Services::Android() {
+    return Ensure(&Installed::android);
+}
+
+CallJournal& Services::Journal() {
+    Installed& state = State();
+    if (!state.journal) state.journal = std::make_shared<CallJournal>();
+    return *state.journal;
+}
+
+void Services::Install(std::unique_ptr<AnalyticsService> service) {
+    State().analytics = std::move(service);
+}
+void Services::Install(std::unique_ptr<EngineAnalytics> service) {
+    State().engineAnalytics = std::move(service);
+}
+void Services::Install(std::unique_ptr<PushService> service) {
+    State().push = std::move(service);
+}
+void Services::Install(std::unique_ptr<AttributionService> service) {
+    State().attribution = std::move(service);
+}
+void Services::Install(std::unique_ptr<AndroidPlugin> service) {
+    State().android = std::move(service);
+}
+
+SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFile) {
+    Reset();
+    Installed& state = State();
+    state.journal = std::make_shared<CallJournal>();
+    if (!logFile.empty()) state.journal->MirrorToFile(logFile);
+    SimulatedServices made;
+    made.journal = state.journal.get();
+    auto analytics = std::make_unique<SimulatedAnalytics>(state.journal);
+    made.analytics = analytics.get();
+    state.analytics = std::move(analytics);
+    auto engineAnalytics = std::make_unique<SimulatedEngineAnalytics>(state.journal);
+    made.engineAnalytics = engineAnalytics.get();
+    state.engineAnalytics = std::move(engineAnalytics);
+    auto push = std::make_unique<SimulatedPush>(state.journal);
+    made.push = push.get();
+    state.push = std::move(push);
+    auto attribution = std::make_unique<SimulatedAttribution>(state.journal);
+    made.attribution = attribution.get();
+    state.attribution = std::move(attribution);
+    auto android = std::make_unique<SimulatedAndroidPlugin>(state.journal);
+    made.android = android.get();
+    state.android = std::move(android);
+    return made;
+}
+
+void Services::Reset() {
+    Installed& state = State();
+    // Threads first, so no answer lands in a journal being dropped.
+    state.android.reset();
+    state.push.reset();
+    state.analytics.reset();
+    state.attribution.reset();
+    state.engineAnalytics.reset();
+    state.journal.reset();
+}
+
+std::filesystem::path Services::DefaultLogPath() {
+    return engine::Prefs::DefaultPath().parent_path() / "services.log";
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/AnalyticsService.h"
+#include "platform/AndroidPlugin.h"
+#include "platform/AttributionService.h"
+#include "platform/CallJournal.h"
+#include "platform/EngineAnalytics.h"
+#include "platform/PushService.h"
+
+namespace platform {
+
+class SimulatedAnalytics;
+class SimulatedEngineAnalytics;
+class SimulatedPush;
+class SimulatedAttribution;
+class SimulatedAndroidPlugin;
+
+// The simulated services installed together, for tests that configure or inspect them. The
+// pointers stay valid until the next Install… or Reset.
+struct SimulatedServices {
+    SimulatedAnalytics* analytics = nullptr;
+    SimulatedEngineAnalytics* engineAnalytics = nullptr;
+    SimulatedPush* push = nullptr;
+    SimulatedAttribution* attribution = nullptr;
+    SimulatedAndroidPlugin* android = nullptr;
+    CallJournal* journal = nullptr;
+};
+
+// The locator of the phone services game code talks to. A getter with nothing installed installs
+// the whole simulated set first. Main thread only; install and reset while no answer of the old
+// services is expected (their threads are stopped and joined when they are replaced).
+class Services final {
+public:
+    Services() = delete;
+
+    [[nodiscard]] static AnalyticsService& Analytics();
+    [[nodiscard]] static EngineAnalytics& EngineAnalyticsService();
+    [[nodiscard]] static PushService& Push();
+    [[nodiscard]] static AttributionService& Attribution();
+    [[nodiscard]] static AndroidPlugin& Android();
+    // The journal the simulated services record into.
+    [[nodiscard]] static CallJournal& Journal();
+
+    // Replaces one service; null uninstalls it (the next getter then installs the simulated set).
+    static void Install(std::unique_ptr<AnalyticsService> service);
+    static void Install(std::unique_ptr<EngineAnalytics> service);
+    static void Install(std::unique_ptr<PushService> service);
+    static void Install(std::unique_ptr<AttributionService> service);
+    static void Install(std::unique_ptr<AndroidPlugin> service);
+
+    // Replaces every service by a fresh simulated one, all recording into a fresh journal that is
+    // mirrored to `logFile` when it is not empty.
+    static SimulatedServices InstallSimulated(const std::filesystem::path& logFile = {});
+    // Uninstalls every service (threads joined) and forgets the journal.
+    static void Reset();
+
+    // The service log of a game run: "services.log" beside the preference store.
+    [[nodiscard]] static std::filesystem::path DefaultLogPath();
+};
+
+}  // namespace platform
