@@ -86,6 +86,8 @@ public:
     }
 
     [[nodiscard]] Scheduler& scheduler() { return routineScheduler; }
+    // True while the scene destroys its objects in its destructor: hooks may skip game reactions.
+    [[nodiscard]] bool isTearingDown() const { return tearingDown; }
 
     // Marks the object (and its subtree) dead at once: OnDisable and OnDestroy run now, handles read
     // null and no further callback comes; the memory is freed in phase 9. Twice is a no-op.

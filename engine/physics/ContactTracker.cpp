@@ -149,7 +149,7 @@ void ContactTracker::DeliverEnter(const Key& key, Collider& a, Collider& b, Cont
     SendToSide(Phase::Enter, kind, b, a, &points, false, bothValid);
 }
 
-void ContactTracker::Leave(Collider& leaving) {
+void ContactTracker::Leave(Collider& leaving, bool deliverExits) {
     std::vector<Contact> left;
     for (auto it = current.begin(); it != current.end();) {
         if (it->second.a == &leaving || it->second.b == &leaving) {
@@ -159,6 +159,7 @@ void ContactTracker::Leave(Collider& leaving) {
             ++it;
         }
     }
+    if (!deliverExits) return;
     for (const Contact& c : left) {
         const bool leavingIsA = c.a == &leaving;
         if (!(leavingIsA ? c.enteredB : c.enteredA)) continue;

@@ -40,8 +40,9 @@ public:
     void Process(const std::vector<ContactPair>& found);
     // Forgets every contact of a collider that leaves the world (disabled, deactivated, destroyed)
     // and delivers their exits now, inside its OnDisable, to each other side that was sent the
-    // enter and is still valid. The leaving side hears nothing more.
-    void Leave(Collider& leaving);
+    // enter and is still valid. The leaving side hears nothing more. Without `deliverExits` (the
+    // scene is being torn down) the contacts are only forgotten.
+    void Leave(Collider& leaving, bool deliverExits = true);
     // Contacts currently entered and not yet exited.
     [[nodiscard]] std::size_t size() const { return current.size(); }
 

@@ -53,7 +53,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     // Out of the world first, so queries made by exit callbacks no longer see it.
     collision->Remove(collider.proxy);
     collider.proxy = nullptr;
-    contacts.Leave(collider);
+    contacts.Leave(collider, !owner.isTearingDown());
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {

@@ -231,3 +231,20 @@ TEST_F(ContactTrackerTest, SwitchingTriggerFlagTurnsTheContactIntoTheOtherKind) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactTrackerTest, SceneTeardownSendsNoExits) {
+    GameObject* gate = At("gate", {0, 0, 0});
+    AddBox(gate, glm::vec3(1.0f), true);
+    Log(gate);
+    GameObject* runner = At("runner", {0, 0, 0});
+    AddSphere(runner, 0.25f);
+    Log(runner);
+    StepFrames(1);
+    EXPECT_EQ(Take().size(), 2u);
+    scene.reset();
+    EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace
