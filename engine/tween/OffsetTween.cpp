@@ -93,7 +93,9 @@ void OffsetTween::Apply(float progress) {
             transform->SetLocalPosition(startVector + offset);
             break;
         case OffsetChannel::LocalRotation:
-            transform->SetLocalRotation(startRotation * EulerToQuat(offset));
+            // No offset writes the rest pose itself rather than a product with identity.
+            transform->SetLocalRotation(offset == glm::vec3(0) ? startRotation
+                                                               : startRotation * EulerToQuat(offset));
             break;
         case OffsetChannel::LocalScale:
             transform->SetLocalScale(startVector + offset);

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-// Straight pieces each curved segment is measured with, for constant speed along it.
+// Straight steps each curved segment is measured with, for constant speed along it.
 constexpr int kSamplesPerCurve = 16;
 
 glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,

@@ -118,9 +118,10 @@ void Tween::Kill(bool completeFirst) {
         Drop();
         return;
     }
-    if (completeFirst) {
+    // Completing from inside the completion (a callback of this tween) just ends it.
+    if (completeFirst && !complete && !completing) {
         CompleteNow();
-    } else {
+    } else if (!completing || !completeFirst) {
         Finish();
     }
 }
@@ -271,6 +272,7 @@ void Tween::RenderNested(double childTime, bool withCallbacks, bool reverse) {
 }
 
 void Tween::CompleteNow() {
+    completing = true;
     const bool wasStarted = started;
     if (!started) {
         started = true;

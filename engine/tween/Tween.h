@@ -156,6 +156,7 @@ private:
     bool delayDone = false;
     bool started = false;
     bool complete = false;
+    bool completing = false;  // inside CompleteNow
     bool paused = false;
     bool killed = false;
 };

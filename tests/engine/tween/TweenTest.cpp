@@ -298,6 +298,29 @@ TEST_F(TweenTest, ACallbackMayKillAnotherTweenOrItselfMidPass) {
     EXPECT_EQ(scene->System<engine::TweenSystem>().ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, CompletingItselfFromItsOwnCallbacksEndsOnce) {
+    TweenHandle fromUpdate = Tweens::MoveX(t(), 1, 1);
+    recorder.Watch(fromUpdate, "u");
+    fromUpdate.OnUpdate([&] {
+        recorder.events.push_back("u.update");
+        fromUpdate.Complete();
+    });
+    engine::GameObject* other = Create("other");
+    TweenHandle fromComplete = Tweens::MoveX(other->transform(), 1, 0);
+    recorder.Watch(fromComplete, "c");
+    fromComplete.OnComplete([&] {
+        recorder.events.push_back("c.complete");
+        fromComplete.Kill(true);
+    });
+    StepFrames(2);
+    EXPECT_EQ(x(), 1.0f);
+    EXPECT_EQ(recorder.Count("u.complete"), 1);
+    EXPECT_EQ(recorder.Count("u.kill"), 1);
+    EXPECT_EQ(recorder.Milestones(), (Events{"u.start", "u.step", "u.complete", "u.kill", "c.start", "c.step",
+                                             "c.complete", "c.kill"}));
+    EXPECT_FALSE(fromUpdate.IsActive() || fromComplete.IsActive());
+}
+
 TEST_F(TweenTest, ATweenMadeByACallbackStartsInTheNextFrame) {
     TweenHandle second;
     Tweens::MoveX(t(), 1, 0).OnComplete([&] { second = Tweens::MoveY(t(), 1, 1).SetEase(Ease::Linear); });
