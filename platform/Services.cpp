@@ -24,36 +24,41 @@ Installed& State() {
     return installed;
 }
 
-// A getter that finds its slot empty installs the simulated set (keeping the other slots).
-template <class T>
+std::shared_ptr<CallJournal> SharedJournal() {
+    Installed& state = State();
+    if (!state.journal) state.journal = std::make_shared<CallJournal>();
+    return state.journal;
+}
+
+// A getter that finds its slot empty fills it with the simulated service, recording into the
+// shared journal; the other slots stay as they are.
+template <class Simulated, class T>
 T& Ensure(std::unique_ptr<T> Installed::*slot) {
     Installed& state = State();
-    if (!(state.*slot)) Services::InstallSimulated();
+    if (!(state.*slot)) state.*slot = std::make_unique<Simulated>(SharedJournal());
     return *(state.*slot);
 }
 
 }  // namespace
 
 AnalyticsService& Services::Analytics() {
-    return Ensure(&Installed::analytics);
+    return Ensure<SimulatedAnalytics>(&Installed::analytics);
 }
 EngineAnalytics& Services::EngineAnalyticsService() {
-    return Ensure(&Installed::engineAnalytics);
+    return Ensure<SimulatedEngineAnalytics>(&Installed::engineAnalytics);
 }
 PushService& Services::Push() {
-    return Ensure(&Installed::push);
+    return Ensure<SimulatedPush>(&Installed::push);
 }
 AttributionService& Services::Attribution() {
-    return Ensure(&Installed::attribution);
+    return Ensure<SimulatedAttribution>(&Installed::attribution);
 }
 AndroidPlugin& Services::Android() {
-    return Ensure(&Installed::android);
+    return Ensure<SimulatedAndroidPlugin>(&Installed::android);
 }
 
 CallJournal& Services::Journal() {
-    Installed& state = State();
-    if (!state.journal) state.journal = std::make_shared<CallJournal>();
-    return *state.journal;
+    return *SharedJournal();
 }
 
 void Services::Install(std::unique_ptr<AnalyticsService> service) {

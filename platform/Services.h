@@ -29,9 +29,10 @@ struct SimulatedServices {
     CallJournal* journal = nullptr;
 };
 
-// The locator of the phone services game code talks to. A getter with nothing installed installs
-// the whole simulated set first. Main thread only; install and reset while no answer of the old
-// services is expected (their threads are stopped and joined when they are replaced).
+// The locator of the phone services game code talks to. A getter whose service is not installed
+// installs the simulated one first (recording into the shared journal). Main thread only; install and reset
+// while no answer of the old services is expected (their threads are stopped and joined when they are
+// replaced).
 class Services final {
 public:
     Services() = delete;
@@ -44,7 +45,7 @@ public:
     // The journal the simulated services record into.
     [[nodiscard]] static CallJournal& Journal();
 
-    // Replaces one service; null uninstalls it (the next getter then installs the simulated set).
+    // Replaces one service; null uninstalls it (the next getter then installs the simulated one).
     static void Install(std::unique_ptr<AnalyticsService> service);
     static void Install(std::unique_ptr<EngineAnalytics> service);
     static void Install(std::unique_ptr<PushService> service);

@@ -108,6 +108,11 @@ TEST(ServicesLocatorTest, GettersInstallTheSimulatedSetAndInstallReplacesOneServ
     Services::Install(std::unique_ptr<AttributionService>(std::move(own)));
     EXPECT_EQ(&Services::Attribution(), raw);
     EXPECT_EQ(Services::Journal().Count("analytics", "logEvent"), 1) << "other services stay";
+    Services::Install(std::unique_ptr<AttributionService>());
+    Services::Attribution().OnPause();
+    EXPECT_EQ(Services::Journal().Count("attribution", "onPause"), 1)
+        << "the empty slot got a simulated service recording into the shared journal";
+    EXPECT_EQ(Services::Journal().Count("analytics", "logEvent"), 1);
     Services::Reset();
 }
 
