@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The base screen's controller. Only the base-record save that the player economy calls is
+// declared so far; the base screen replaces this declaration.
+class BuildingSystem final : public engine::Component {
+public:
+    // The scene's controller while it lives (main thread).
+    static inline BuildingSystem* Instance = nullptr;
+
+    // Rewrites the stored base record from the base now shown. Does nothing yet: the record is
+    // left as it was.
+    void SaveDataPlayer() {}
+
+protected:
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};

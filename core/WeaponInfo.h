@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+// One weapon, on each weapon template; every value is set on the template. The hero's equipment
+// hands the equipped one to `PlayerStats::currentGunInfo`. Main thread only.
+class WeaponInfo final : public engine::Component {
+public:
+    int id = 0;
+    // Percent by which the castle battle raises the hero's power, armour and hit points.
+    int damage = 0;
+    // Kept on the template; the game does not read it.
+    int armor = 0;
+    // The weapon's save id: listed in the owned-weapons string and stored as the equipped weapon.
+    std::string weaponName;
+    // Prefix of the hero's animation states while this weapon is held ("<prefix>Idle", …).
+    std::string animationName;
+};
