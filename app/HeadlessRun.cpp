@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/Boot.h"
 #include "engine/core/Scene.h"
 #include "engine/util/Format.h"
 #include "engine/util/Random.h"
@@ -12,8 +13,10 @@ std::string RunSummary::Line() const {
 }
 
 RunSummary RunHeadless(const RunOptions& options) {
+    Boot boot(options.dataDir);
     engine::Random::InitState(options.seed);
     engine::Scene scene;
+    Boot::AttachScene(scene);
     scene.SetTargetFrameRate(options.fps);
     scene.CreateGameObject("Main Camera")->SetTag("MainCamera");
     scene.StepFrames(options.frames);

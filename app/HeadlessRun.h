@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace app {
@@ -9,6 +10,7 @@ struct RunOptions {
     int frames = 400;
     std::uint32_t seed = 1;
     int fps = 40;
+    std::filesystem::path dataDir;  // the save file and service log live here
 };
 
 struct RunSummary {
@@ -18,7 +20,7 @@ struct RunSummary {
     [[nodiscard]] std::string Line() const;
 };
 
-// Boots the scene and steps it for the given number of frames.
+// Boots the services and the scene and steps it for the given number of frames.
 RunSummary RunHeadless(const RunOptions& options);
 
 }  // namespace app

@@ -1,0 +1,37 @@
+#include "app/Boot.h"
+
+#include <glm/glm.hpp>
+
+#include "content/FlagSprites.h"
+#include "engine/core/Scene.h"
+#include "engine/data/DataServices.h"
+#include "engine/data/Http.h"
+#include "engine/data/Prefs.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Screen.h"
+#include "engine/media/CameraScreen.h"
+#include "platform/Services.h"
+
+namespace app {
+
+Boot::Boot(const std::filesystem::path& dataDir) {
+    engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
+    content::RegisterFlagSprites();
+    platform::Services::InstallSimulated(dataDir / "services.log");
+    engine::CameraScreen::SetSource(
+        [] { return glm::ivec2(engine::Screen::width(), engine::Screen::height()); });
+}
+
+Boot::~Boot() {
+    engine::HttpClient::Main().CancelAll();
+    engine::CameraScreen::Reset();
+    platform::Services::Reset();
+    engine::Prefs::Install(nullptr);
+}
+
+void Boot::AttachScene(engine::Scene& scene) {
+    engine::AttachDataServices(scene);
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+// Process-wide services of a game run: the save file and the service log in `dataDir`, the
+// resource folder, the content registries and the simulated phone services.
+class Boot final {
+public:
+    explicit Boot(const std::filesystem::path& dataDir);
+    ~Boot();
+    Boot(const Boot&) = delete;
+    Boot& operator=(const Boot&) = delete;
+
+    // Hooks the per-frame services into a scene (HTTP polling, screen size for cameras).
+    static void AttachScene(engine::Scene& scene);
+};
+
+}  // namespace app
