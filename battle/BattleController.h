@@ -16,6 +16,6 @@ public:
     std::string pathRes = "Castles/";
 
     // Places the level's boss in front of the castle. Does nothing yet.
-    void SpawnBoss(bool /*specialCase*/, const BaseEnemyObj& /*data*/, const glm::vec3& /*tempoForwardDirection*/,
-                   float /*tempoDirectionUnityAngle*/) {}
+    void SpawnBoss(bool /*specialCase*/, const BaseEnemyObj& /*data*/,
+                   const glm::vec3& /*tempoForwardDirection*/, float /*tempoDirectionUnityAngle*/) {}
 };
