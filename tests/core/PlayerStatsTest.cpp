@@ -8,15 +8,21 @@
 
 #include "ads/AdsHelper.h"
 #include "battle/HeadHolderSlot.h"
+#include "core/AudioManager.h"
 #include "core/ButtonController.h"
+#include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Prefs.h"
+#include "engine/media/AudioJournal.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/Services.h"
+#include "platform/SimulatedAttribution.h"
+#include "sdk/AdjustHelper.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/MutilLanguage.h"
@@ -37,7 +43,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Prefs::Install(engine::Prefs::OpenInMemory());
-        platform::Services::InstallSimulated();
+        services = platform::Services::InstallSimulated();
+        engine::AudioJournal::Clear();
         MutilLanguage::ResetInstance();
         FIRhelper::ResetRunState();
         BuildMenu();
@@ -126,6 +133,7 @@ protected:
 
     engine::GameObject* menu = nullptr;
     UIController* ui = nullptr;
+    platform::SimulatedServices services;
 };
 
 // ---- stats -------------------------------------------------------------------------------------
@@ -432,6 +440,45 @@ TEST_F(PlayerStatsTest, OfferFollowsTheLastStatBoughtWithCoins) {
 
     Press(ui->upgradeATKbutton);  // the offer belongs to DEF now
     EXPECT_EQ(stats->playerATK.level, 2);
+}
+
+TEST_F(PlayerStatsTest, UpgradePlaysTheUpgradeSoundAtFullVolume) {
+    GameMaster::isTurnOnAudio = true;
+    engine::GameObject* audioObject = Create("Audio");
+    auto* source = Create("Sound", &audioObject->transform())->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    audioObject->AddComponent<AudioManager>()->soundSource = source;
+    PlayerPrefsUtil::CurrentCoinPlayer.Set(200);
+    PlayerStats* stats = SpawnStarted();
+    stats->UpgradeCoinHavest();
+    StepFrames(2);  // past the effect's start delay
+    const auto started = engine::AudioJournal::WithAction("PlayOneShot");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].clip, "Upgrade");
+    EXPECT_FLOAT_EQ(started[0].volume, 1.0f);
+}
+
+// The attribution event names the stat; coin and video upgrades both send it.
+TEST_F(PlayerStatsTest, UpgradeSendsTheAttributionEventWithTheStat) {
+    {
+        engine::Scene::ConstructionScope scope(*scene);
+        auto* adjust = Create("Adjust")->AddComponent<kalvo::sdk::AdjustHelper>();
+        adjust->listEvent.clear();
+        for (const char* name : {"Show_ads", "Watch_ads", "Level_Fail", "Level_Pass", "Inapp", "Upgrade"})
+            adjust->listEvent.emplace_back(name, std::string("tok_") + name, "");
+    }
+    PlayerPrefsUtil::CurrentCoinPlayer.Set(200);
+    PlayerStats* stats = SpawnStarted();
+    stats->UpgradeCoinHavest();
+    stats->OnUpgradeVideoResult(PlayerStats::kStatCoinHavest, AD_State::AD_REWARD_OK);
+    const auto& events = services.attribution->Events();
+    ASSERT_EQ(events.size(), 2u);
+    for (const auto& event : events) {
+        EXPECT_EQ(event.token, "tok_Upgrade");
+        ASSERT_FALSE(event.partnerParameters.empty());
+        EXPECT_EQ(event.partnerParameters.back(),
+                  (std::pair<std::string, std::string>{"upgrade", "money_level"}));
+    }
 }
 
 TEST_F(PlayerStatsTest, UpgradeRestartsTheStatEffect) {
