@@ -44,6 +44,12 @@ public:
     bool showFull(bool isSplash, int level, const std::string& showWhere, bool ischecknumover, AdCallBack cb);
     // Preloads an interstitial. Does nothing yet.
     void loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover, AdCallBack cb);
+    // Preloads a rewarded ad. Does nothing yet: no preload is made, `cb` is never called.
+    void loadGift4ThisTurn(AdCallBack /*cb*/) {}
+    // True when a rewarded ad is ready. False yet: no adapter holds an ad.
+    [[nodiscard]] bool isGift4Show(bool /*isAll*/) const { return false; }
+    // Shows a rewarded ad; 0 when shown. Returns -2 yet ("no adapter held an ad"); `cb` is never called.
+    int showGift(const std::string& /*showWhere*/, AdCallBack /*cb*/) { return -2; }
 
 protected:
     void Awake() override;

@@ -76,35 +76,6 @@ int SaturatingMul(int a, int b) {
     return (a < 0) != (b < 0) ? INT_MIN : INT_MAX;
 }
 
-// The ad scheduler and the server event log gain their rewarded format and their upgrade logger in
-// their own changes. Until a build has them, no rewarded ad is ever ready (so the offer only asks
-// for a preload, when that exists) and no upgrade is logged on the server.
-template <class Ads>
-bool RewardedAdReady(Ads& ads) {
-    if constexpr (requires { ads.isGift4Show(true); })
-        return ads.isGift4Show(true);
-    else
-        return false;
-}
-
-template <class Ads>
-int ShowRewardedAd(Ads& ads, const std::string& placement, kalvo::sdk::AdCallBack callback) {
-    if constexpr (requires { ads.showGift(placement, callback); })
-        return ads.showGift(placement, std::move(callback));
-    else
-        return -2;  // the scheduler's "no adapter held an ad"
-}
-
-template <class Ads>
-void PreloadRewardedAd(Ads& ads) {
-    if constexpr (requires { ads.loadGift4ThisTurn(nullptr); }) ads.loadGift4ThisTurn(nullptr);
-}
-
-template <class Log = LogEventApi>
-void LogUpgradeOnServer(int type, int level) {
-    if constexpr (requires { Log::logUpgrade(type, level); }) Log::logUpgrade(type, level);
-}
-
 void SetShown(const GameObjectRef& object, bool shown) {
     if (engine::GameObject* go = object.Get()) go->SetActive(shown);
 }
@@ -362,8 +333,8 @@ void PlayerStats::OfferUpgradeVideo(const StatRow& row) {
         engine::Log::Debug("playerstats: no ad scheduler, free upgrade not offered");
         return;
     }
-    if (!RewardedAdReady(*ads)) {
-        PreloadRewardedAd(*ads);
+    if (!ads->isGift4Show(true)) {
+        ads->loadGift4ThisTurn(nullptr);
         return;
     }
     // One show grants at most one level, whatever the network reports.
@@ -375,7 +346,7 @@ void PlayerStats::OfferUpgradeVideo(const StatRow& row) {
         *granted = true;
         if (PlayerStats* stats = self.Get()) stats->OnUpgradeVideoResult(stat, state);
     };
-    if (ShowRewardedAd(*ads, std::string(row.adPlacement), std::move(callback)) == 0)
+    if (ads->showGift(std::string(row.adPlacement), std::move(callback)) == 0)
         AnalyticCommonParam::Add(AnalyticCommonParam::countGiftUpgrade, 1);
 }
 
@@ -396,7 +367,7 @@ void PlayerStats::OnUpgradeVideoResult(int stat, AD_State state) {
 void PlayerStats::SendUpgradeEvents(const StatRow& row, int level) const {
     kalvo::sdk::AdjustHelper::LogEvent(kalvo::sdk::AdjustEventName::Upgrade,
                                        {{"upgrade", std::string(row.attributionValue)}});
-    LogUpgradeOnServer(row.serverType, level);
+    LogEventApi::logUpgrade(row.serverType, level);
 }
 
 // ---- outfits and weapons ------------------------------------------------------------------------

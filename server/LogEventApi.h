@@ -8,4 +8,10 @@ public:
 
     // Logs a won level ("win_level" with "level" and "typelevel"). Sends nothing yet.
     static void logWinLevel(int /*level*/, int /*typelv*/) {}
+    // Logs the start of a level ("play_level" with "level" and "typelevel": 0 normal, 1 bonus map,
+    // 2 tap-to-spawn bonus level). Sends nothing yet.
+    static void logPlayLevel(int /*level*/, int /*typelv*/) {}
+    // Logs a stat upgrade ("upgrade_atk" for type 0, "upgrade_def" for 1, "upgrade_money" otherwise,
+    // with "level"). Sends nothing yet.
+    static void logUpgrade(int /*type*/, int /*lv*/) {}
 };
