@@ -302,4 +302,15 @@ TEST_F(LevelControllerTest, FirstFrameBuildsTheSavedLevel) {
     EXPECT_EQ(builder->ListEnemys.size(), 5u) << "LevelConfig/Level1";
 }
 
+TEST_F(LevelControllerTest, DeveloperModulesAreLaidWithTheArmyOfLevelTwo) {
+    builder->testing = true;
+    builder->testingModules = {M0, T[2], M2};
+    PlayerPrefsUtil::Level.Set(40);
+    StepFrames(1);
+    EXPECT_EQ(Paths(*builder), (std::vector<std::string>{"T/M0", "T/T2", "T/M2"}));
+    EXPECT_EQ(builder->ListEnemys.size(), 7u) << "the generated army of level 2";
+    EXPECT_TRUE(builder->currBattle);
+    EXPECT_FLOAT_EQ(builder->tempoDirectionUnityAngle, 90.0f);
+}
+
 }  // namespace
