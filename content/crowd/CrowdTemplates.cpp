@@ -1,0 +1,155 @@
+// The crowd's layers, the hero and neutral-soldier templates, and the crowd's root.
+#include <memory>
+#include <string>
+
+#include "battle/CharacterAnimator.h"
+#include "battle/HeroAnimator.h"
+#include "content/crowd/CrowdContent.h"
+#include "core/GameMaster.h"
+#include "core/Utilities.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/media/Material.h"
+#include "engine/media/Renderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "runner/AlliesController.h"
+#include "runner/AlliesGatherer.h"
+#include "runner/AlliesMovement.h"
+#include "runner/AllyJumping.h"
+#include "runner/AllyStatus.h"
+#include "runner/AllyTroopAnimator.h"
+#include "runner/AllyTurningNavigator.h"
+
+namespace content::crowd {
+
+namespace {
+
+constexpr int kAllyHitBoxLayer = 12;
+constexpr std::string_view kAllyHitBoxLayerName = "Ally Hit Box";
+// A soldier is one unit wide and two tall.
+constexpr float kSoldierRadius = Utilities::NEUTRAL_ALLY_SIZE * 0.5f;
+constexpr float kSoldierHeight = 2.0f;
+// A gatherer reaches a member this far from the soldier's axis (beyond the member's own radius), so
+// that soldiers standing two units apart join in a chain.
+constexpr float kGathererRadius = 1.6f;
+
+// Makes `layer` touch only the layers in `touching`.
+void TouchOnly(int layer, std::initializer_list<int> touching) {
+    for (int other = 0; other < 32; ++other)
+        engine::Physics::IgnoreLayerCollision(layer, other, true);
+    for (int other : touching)
+        engine::Physics::IgnoreLayerCollision(layer, other, false);
+}
+
+engine::GameObject* Child(engine::Scene& scene, engine::GameObject& parent, std::string name,
+                          const glm::vec3& localPosition = glm::vec3(0.0f)) {
+    engine::GameObject* child = scene.CreateGameObject(std::move(name), &parent.transform());
+    child->transform().SetLocalPosition(localPosition);
+    return child;
+}
+
+engine::CapsuleCollider* AddCapsuleTrigger(engine::GameObject& object, float radius, float height) {
+    auto* capsule = object.AddComponent<engine::CapsuleCollider>();
+    capsule->radius = radius;
+    capsule->height = height;
+    capsule->center = {0.0f, height * 0.5f, 0.0f};
+    capsule->isTrigger = true;
+    return capsule;
+}
+
+// The children every soldier has: standard collider (0), hit box (1) and mesh (2).
+void AddSoldierBody(engine::Scene& scene, engine::GameObject& root, int standardLayer) {
+    engine::GameObject* standard = Child(scene, root, "StandardCollider");
+    standard->SetTag(std::string(Utilities::NEUTRAL_STANDARD_COLLIDER_TAG));
+    standard->SetLayer(standardLayer);
+    AddCapsuleTrigger(*standard, kSoldierRadius, kSoldierHeight);
+
+    engine::GameObject* hitBox = Child(scene, root, "HitBox");
+    hitBox->SetLayer(kAllyHitBoxLayer);
+    AddCapsuleTrigger(*hitBox, kSoldierRadius * 0.8f, kSoldierHeight * 0.9f);
+
+    engine::GameObject* mesh = Child(scene, root, std::string(Utilities::CHARACTER_MESH_NAME));
+    mesh->AddComponent<engine::SkinnedMeshRenderer>()->sharedMesh = {"Soldier"};
+}
+
+void AddMemberParts(engine::GameObject& root) {
+    root.AddComponent<AllyStatus>();
+    root.AddComponent<AllyTurningNavigator>();
+    root.AddComponent<AllyJumping>();
+}
+
+engine::GameObject* BuildHero(engine::Scene& scene) {
+    engine::GameObject* root = scene.CreateGameObject("Main Player");
+    AddMemberParts(*root);
+    // The economy reaches the hero's show-off through HeroAnimator; the crowd drives the
+    // CharacterAnimator until HeroAnimator is one.
+    root->AddComponent<CharacterAnimator>();
+    root->AddComponent<HeroAnimator>();
+    AddSoldierBody(scene, *root, kAllyCharacterLayer);
+    return root;
+}
+
+}  // namespace
+
+void ConfigureCrowdLayers() {
+    engine::Layers::SetName(kNeutralCharacterLayer, std::string(Utilities::NEUTRAL_CHARACTER_LAYER));
+    engine::Layers::SetName(kAllyCharacterLayer, std::string(Utilities::ALLY_CHARACTER_LAYER));
+    engine::Layers::SetName(kGathererLayer, std::string(kGathererLayerName));
+    engine::Layers::SetName(kTrackTriggerLayer, std::string(kTrackTriggerLayerName));
+    engine::Layers::SetName(kAllyHitBoxLayer, std::string(kAllyHitBoxLayerName));
+    TouchOnly(kGathererLayer, {kAllyCharacterLayer});
+    TouchOnly(kTrackTriggerLayer, {kAllyCharacterLayer});
+    for (int layer : {kNeutralCharacterLayer, kAllyCharacterLayer, kAllyHitBoxLayer}) {
+        engine::Physics::IgnoreLayerCollision(kAllyHitBoxLayer, layer, true);
+        engine::Physics::IgnoreLayerCollision(kNeutralCharacterLayer, layer, true);
+    }
+    engine::Physics::IgnoreLayerCollision(kAllyCharacterLayer, kAllyCharacterLayer, true);
+}
+
+void BuildNeutralSoldier(engine::Scene& scene, engine::GameObject& root) {
+    root.SetTag(std::string(Utilities::NEUTRAL_CHAR_TAG));
+    AddMemberParts(root);
+    root.AddComponent<AllyTroopAnimator>();
+    AddSoldierBody(scene, root, kNeutralCharacterLayer);
+
+    engine::GameObject* gathererObject = Child(scene, root, "Gatherer");
+    gathererObject->SetLayer(kGathererLayer);
+    auto* sphere = gathererObject->AddComponent<engine::SphereCollider>();
+    sphere->radius = kGathererRadius;
+    sphere->center = {0.0f, kSoldierHeight * 0.5f, 0.0f};
+    sphere->isTrigger = true;
+    auto* gatherer = gathererObject->AddComponent<AlliesGatherer>();
+    gatherer->selfStandardCollider = &root.transform().GetChild(0)->gameObject();
+}
+
+void RegisterCrowdTemplates() {
+    engine::TemplateRegistry::Register(std::string(kHeroPath), BuildHero);
+    engine::TemplateRegistry::Register(std::string(kNeutralSoldierPath), [](engine::Scene& scene) {
+        engine::GameObject* root = scene.CreateGameObject("NeutralSoldier");
+        BuildNeutralSoldier(scene, *root);
+        return root;
+    });
+}
+
+AlliesController* CreateCrowd(engine::Scene& scene, GameMaster& master, engine::Transform* parent) {
+    ConfigureCrowdLayers();
+    RegisterCrowdTemplates();
+    engine::Scene::ConstructionScope scope(scene);
+    engine::GameObject* dead = scene.CreateGameObject("DeadChars", parent);
+    engine::GameObject* root = scene.CreateGameObject("AlliesCrowd", parent);
+    root->SetTag(std::string(Utilities::ALLIES_CROWD_TAG));
+    auto* crowd = root->AddComponent<AlliesController>();
+    crowd->gameMaster = &master;
+    crowd->deadCharsContainer = dead;
+    crowd->heroPrefab = engine::TemplateRegistry::Load(kHeroPath);
+    crowd->allyMaterial = std::make_shared<engine::Material>("AllyMaterial");
+    auto* movement = root->AddComponent<AlliesMovement>();
+    master.alliesController = crowd;
+    master.alliesMovement = movement;
+    return crowd;
+}
+
+}  // namespace content::crowd
