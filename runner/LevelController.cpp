@@ -4,6 +4,7 @@
 
 #include "battle/BaseEnemyObj.h"
 #include "battle/BattleController.h"
+#include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "engine/core/GameObject.h"
@@ -112,6 +113,7 @@ void LevelController::Start() {
     } else {
         TryLevel(PlayerPrefsUtil::Level.Get(), true);
     }
+    if (GameMaster* master = GameMaster::Instance) master->setCameraWaitPlay();
 }
 
 void LevelController::OnDestroy() {
@@ -442,6 +444,7 @@ void LevelController::ChangeEnemyListWhenLose(const std::vector<const BaseEnemyO
 void LevelController::FinishBonus() {
     PlayerPrefsUtil::memIdxbonusMap.Set(kNoBonus);
     ClearMapAndCastle();
+    if (GameMaster* master = GameMaster::Instance) master->isBonusLevel = false;
     PlayerPrefsUtil::IsSecondPlay.Set(0);
     listCurr.clear();
     const int level = PlayerPrefsUtil::Level.Get();

@@ -7,6 +7,7 @@
 #include "battle/BattleController.h"
 #include "battle/BonusLevelController.h"
 #include "battle/EndgameController.h"
+#include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/Utilities.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +122,7 @@ void MapLayer::LayModule(std::size_t index) {
             SetPermanentPartActive(false);
             engine::Instantiate(builder.LoadItemTemplate(module.pathRes), &builder.transform());
             bonusLevelLaid = true;
+            if (GameMaster* master = GameMaster::Instance) master->isBonusLevel = true;
         } else {
             step = BonusStep(*modules.front());
         }

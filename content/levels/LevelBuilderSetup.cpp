@@ -69,7 +69,9 @@ void RegisterLevelTemplates() {
 }
 
 const LevelCatalogue& LevelTemplatesCatalogue() {
-    if (!Registered()) RegisterLevelTemplates();
+    // The registry may have been cleared since (tests do): register again when it lost them.
+    if (!Registered() || !engine::TemplateRegistry::Contains(MutableCatalogue().startBox))
+        RegisterLevelTemplates();
     return MutableCatalogue();
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "core/GameMaster.h"
 
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
@@ -122,7 +123,10 @@ TEST_F(LevelResultsTest, FinishingABonusMapLogsThePreviousLevel) {
     PlayerPrefsUtil::memIdxbonusMap.Set(2);
     PlayerPrefsUtil::IsSecondPlay.Set(1);
     builder->listCurr = {bonus[2]};
+    GameMaster* master = scene->CreateGameObject("GameMaster")->AddComponent<GameMaster>();
+    master->isBonusLevel = true;
     builder->FinishBonus();
+    EXPECT_FALSE(master->isBonusLevel);
     EXPECT_EQ(PlayerPrefsUtil::memIdxbonusMap.Get(), -2);
     EXPECT_EQ(PlayerPrefsUtil::Level.Get(), 7);
     EXPECT_EQ(PlayerPrefsUtil::IsSecondPlay.Get(), 0);

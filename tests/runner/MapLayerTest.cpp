@@ -4,6 +4,7 @@
 
 #include "battle/BonusLevelController.h"
 #include "battle/EndgameController.h"
+#include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/util/Random.h"
 #include "tests/support/RunnerFixture.h"
@@ -207,8 +208,10 @@ TEST_F(MapLayerTest, TapToSpawnBonusLevelHasNoChestNoCastle) {
         return root;
     });
     ItemMapModel* arena = Prototype("T/Arena")->GetComponent<ItemMapModel>();
+    GameMaster* master = scene->CreateGameObject("GameMaster")->AddComponent<GameMaster>();
     builder->listCurr = {arena};
     builder->InstantiateMap();
+    EXPECT_TRUE(master->isBonusLevel) << "the run flow knows a tap-to-spawn level is being played";
     ExpectVec(Single("T/Arena")->transform().localPosition(), {0, 0, 40});
     EXPECT_FALSE(builder->transform().GetChild(0)->gameObject().activeSelf()) << "child 0 is hidden";
     EXPECT_TRUE(Laid("T/Chest").empty());
