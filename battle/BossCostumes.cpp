@@ -15,8 +15,9 @@ int BossCostumes::ChooseCostume(int level) const {
 }
 
 void BossCostumes::ShowCostume(int costume) {
-    engine::Transform* anchor = headAnchor.Get();
-    if (!anchor) return;
+    const engine::GameObject* anchorObject = headAnchor.Get();
+    if (!anchorObject) return;
+    const engine::Transform* anchor = &anchorObject->transform();
     const int count = std::min(costumesCount, anchor->childCount());
     for (int i = 0; i < count; ++i)
         anchor->GetChild(i)->gameObject().SetActive(i == costume);

@@ -4,15 +4,15 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class Transform;
+class GameObject;
 }
 
 // The castle boss's costume: when the boss is first active exactly one child of `headAnchor` is
 // shown, drawn anew on every try of the level. Main thread only.
 class BossCostumes final : public engine::Component {
 public:
-    // Configured: the transform whose first `costumesCount` children are the costumes.
-    engine::Ref<engine::Transform> headAnchor;
+    // Configured: the object whose first `costumesCount` children are the costumes.
+    engine::Ref<engine::GameObject> headAnchor;
     int costumesCount = 8;
 
     // Above this level the costume is drawn at random instead of following the level.
