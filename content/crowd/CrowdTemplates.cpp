@@ -2,19 +2,21 @@
 #include <memory>
 #include <string>
 
-#include "battle/CharacterAnimator.h"
 #include "battle/HeroAnimator.h"
 #include "content/crowd/CrowdContent.h"
+#include "content/fighters/FighterContent.h"
 #include "core/GameMaster.h"
 #include "core/Utilities.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/media/Animator.h"
 #include "engine/media/Material.h"
 #include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/util/Log.h"
 #include "runner/AlliesController.h"
 #include "runner/AlliesGatherer.h"
 #include "runner/AlliesMovement.h"
@@ -81,14 +83,22 @@ void AddMemberParts(engine::GameObject& root) {
     root.AddComponent<AllyJumping>();
 }
 
+// Gives the mesh (child 2) the animation controller `controller`.
+engine::Animator* AddMeshAnimator(engine::GameObject& root, std::string_view controller) {
+    auto* animator = root.transform().GetChild(2)->gameObject().AddComponent<engine::Animator>();
+    if (!animator->SetController(controller))
+        engine::Log::Debug("crowd content: no animation controller " + std::string(controller));
+    return animator;
+}
+
 engine::GameObject* BuildHero(engine::Scene& scene) {
     engine::GameObject* root = scene.CreateGameObject("Main Player");
     AddMemberParts(*root);
-    // The economy reaches the hero's show-off through HeroAnimator; the crowd drives the
-    // CharacterAnimator until HeroAnimator is one.
-    root->AddComponent<CharacterAnimator>();
-    root->AddComponent<HeroAnimator>();
     AddSoldierBody(scene, *root, kAllyCharacterLayer);
+    auto* animator = root->AddComponent<HeroAnimator>();
+    // The controller sits on the mesh, not on the first child (the standard collider).
+    animator->selfAnimator = AddMeshAnimator(*root, content::fighters::kHeroController);
+    animator->currentGun = std::string(content::fighters::Weapons().front().animationName);
     return root;
 }
 
@@ -114,6 +124,7 @@ void BuildNeutralSoldier(engine::Scene& scene, engine::GameObject& root) {
     AddMemberParts(root);
     root.AddComponent<AllyTroopAnimator>();
     AddSoldierBody(scene, root, kNeutralCharacterLayer);
+    AddMeshAnimator(root, content::fighters::kMemberController);
 
     engine::GameObject* gathererObject = Child(scene, root, "Gatherer");
     gathererObject->SetLayer(kGathererLayer);
@@ -126,6 +137,7 @@ void BuildNeutralSoldier(engine::Scene& scene, engine::GameObject& root) {
 }
 
 void RegisterCrowdTemplates() {
+    content::fighters::RegisterFighterAnimations();
     engine::TemplateRegistry::Register(std::string(kHeroPath), BuildHero);
     engine::TemplateRegistry::Register(std::string(kNeutralSoldierPath), [](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateGameObject("NeutralSoldier");

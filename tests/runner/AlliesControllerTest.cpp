@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/HeroAnimator.h"
 #include "engine/media/Renderer.h"
 #include "runner/AlliesGatherer.h"
 #include "tests/support/CrowdFixture.h"
@@ -30,6 +31,11 @@ TEST_F(AlliesControllerTest, ResetLeavesTheHeroAloneAtTheOriginAsCentre) {
     EXPECT_EQ(crowd->RightChar(), hero);
     EXPECT_EQ(crowd->TopChar(), hero);
     EXPECT_EQ(crowd->transform().childCount(), 1);
+    // The hero is driven through its own animator, whose controller sits on the mesh.
+    auto* heroAnimator = dynamic_cast<HeroAnimator*>(crowd->CharacterAnimators.front().Get());
+    ASSERT_NE(heroAnimator, nullptr);
+    EXPECT_NE(heroAnimator->selfAnimator.Get(), nullptr);
+    EXPECT_FALSE(log.Contains("no animation controller"));
 }
 
 TEST_F(AlliesControllerTest, CrowdOfOneKeepsTheRearAnchor) {
