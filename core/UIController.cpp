@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/BuildingSystem.h"
 #include "battle/BonusLevelController.h"
 #include "core/AudioManager.h"
 #include "core/ButtonController.h"
@@ -12,6 +13,7 @@
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
 #include "core/SaveKeys.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/media/RenderSettings.h"
 #include "engine/tween/Tweens.h"
@@ -29,6 +31,7 @@
 #include "sdk/GameHelper.h"
 #include "sdk/InappHelper.h"
 #include "sdk/MutilLanguage.h"
+#include "server/LogEventApi.h"
 
 using kalvo::sdk::PlayerPrefsUtil;
 namespace SaveKeys = kalvo::sdk::SaveKeys;
@@ -317,6 +320,7 @@ void UIController::OpenEndGamePanel(bool isWin, bool isBonus) {
 void UIController::OnGameOver() {
     const int level = PlayerPrefsUtil::Level.Get();
     kalvo::sdk::FIRhelper::logEvent(engine::Format("level_{0:000}_dead", level));
+    LogEventApi::logDeathLevel(level);
     if (AudioManager* audio = AudioManager::Instance) audio->Stop("");
     if (LosePanel* panel = losePanel ? losePanel->GetComponent<LosePanel>() : nullptr)
         panel->SetReward(CoinHavestValue() * 30 / 100, (level * 600 + 3000) / 100);
@@ -479,19 +483,22 @@ void UIController::ClosePopUpConnection() {
 }
 
 void UIController::AttackOtherPlayer() {
+    if (!engine::Application::internetReachable()) {
+        SetActive(popupConnection, true);
+        return;
+    }
     if (PlayerPrefsUtil::CurrentChanceAttack.Get() <= 0) return;
     for (const GameObjectRef* panel : {&notifFightPanel, &menuUI, &tutorialBuilding, &levelDisplay})
         SetActive(*panel, false);
     if (engine::GameObject* baseCamera = FirstChild(mainCamera)) baseCamera->SetActive(true);
-    // The base screen is not built yet: the opponent search does not open.
-    engine::Log::Debug("UIController: attack requested; the base screen is not available");
+    if (BuildingSystem* base = BuildingSystem::Instance) base->OpenAndAttack();
 }
 
 void UIController::OpenBuildingScene() {
     for (const GameObjectRef* panel : {&menuUI, &levelDisplay, &tutorialBuilding})
         SetActive(*panel, false);
     if (engine::GameObject* baseCamera = FirstChild(mainCamera)) baseCamera->SetActive(true);
-    engine::Log::Debug("UIController: base requested; the base screen is not available");
+    if (BuildingSystem* base = BuildingSystem::Instance) base->OpenPlayerBuilding();
 }
 
 void UIController::BackToMenuUI() {

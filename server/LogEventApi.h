@@ -14,4 +14,6 @@ public:
     // Logs a stat upgrade ("upgrade_atk" for type 0, "upgrade_def" for 1, "upgrade_money" otherwise,
     // with "level"). Sends nothing yet.
     static void logUpgrade(int /*type*/, int /*lv*/) {}
+    // Logs a crowd that died on the track ("death_level" with "level"). Sends nothing yet.
+    static void logDeathLevel(int /*level*/) {}
 };

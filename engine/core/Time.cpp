@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <atomic>
+
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -41,6 +43,20 @@ void Time::SetTimeScale(float scale) {
 
 int Application::targetFrameRate() {
     return CurrentClock().targetFrameRate;
+}
+
+namespace {
+std::atomic<bool>& InternetReachable() {
+    static std::atomic<bool> reachable{true};
+    return reachable;
+}
+}  // namespace
+
+bool Application::internetReachable() {
+    return InternetReachable().load();
+}
+void Application::SetInternetReachable(bool reachable) {
+    InternetReachable().store(reachable);
 }
 
 void Application::SetTargetFrameRate(int fps) {

@@ -36,6 +36,9 @@ public:
     // Sets the frames per second; the headless step becomes 1 / fps from the next frame.
     // A value of 0 or less keeps the current rate.
     static void SetTargetFrameRate(int fps);
+    // Whether the device reaches the internet (simulated: true unless a test or the run says not).
+    [[nodiscard]] static bool internetReachable();
+    static void SetInternetReachable(bool reachable);
 };
 
 }  // namespace engine

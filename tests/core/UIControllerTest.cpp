@@ -141,3 +141,23 @@ TEST_F(UIControllerTest, IngameHudHidesMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIControllerTest, AttackWithoutNetworkShowsTheConnectionPopupEvenWithoutChances) {
+    Start();
+    ui->popupConnection = Create("PopupConnection");
+    ui->popupConnection->SetActive(false);
+    PlayerPrefsUtil::CurrentChanceAttack.Set(0);
+    engine::Application::SetInternetReachable(false);
+    ui->AttackOtherPlayer();
+    engine::Application::SetInternetReachable(true);
+    EXPECT_TRUE(ui->popupConnection->activeSelf());
+    EXPECT_TRUE(ui->menuUI->activeSelf());
+    ui->ClosePopUpConnection();
+    ui->AttackOtherPlayer();  // online, no chances: nothing happens
+    EXPECT_FALSE(ui->popupConnection->activeSelf());
+    EXPECT_TRUE(ui->menuUI->activeSelf());
+}
+
+}  // namespace
