@@ -1,5 +1,7 @@
 #include "ads/AdsHelper.h"
 
+#include "engine/data/Prefs.h"
+
 namespace kalvo::sdk {
 
 void AdsHelper::Awake() {
@@ -17,5 +19,9 @@ bool AdsHelper::showFull(bool, int, const std::string&, bool, AdCallBack) {
 }
 
 void AdsHelper::loadFull4ThisTurn(bool, int, bool, AdCallBack) {}
+
+int AdsHelper::isRemoveAds() {
+    return engine::Prefs::Installed().GetInt("key_mem_rm_ads", 0);
+}
 
 }  // namespace kalvo::sdk

@@ -50,6 +50,15 @@ public:
     [[nodiscard]] bool isGift4Show(bool /*isAll*/) const { return false; }
     // Shows a rewarded ad; 0 when shown. Returns -2 yet ("no adapter held an ad"); `cb` is never called.
     int showGift(const std::string& /*showWhere*/, AdCallBack /*cb*/) { return -2; }
+    // A banner is wanted (set by showBanner).
+    bool isShowBanner = false;
+    // Shows the banner in slot `type` at `location` (0 top centre, other bottom centre) unless
+    // remove-ads is on. Not built yet: it only records that a banner is wanted; no adapter shows one.
+    void showBanner(int /*type*/, int /*location*/) {
+        if (isRemoveAds() != 1) isShowBanner = true;
+    }
+    // The stored remove-ads state "key_mem_rm_ads" (default 0); 1 once remove-ads was delivered.
+    [[nodiscard]] static int isRemoveAds();
 
 protected:
     void Awake() override;

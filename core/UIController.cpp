@@ -13,6 +13,7 @@
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
 #include "core/SaveKeys.h"
+#include "core/UiForAndroid.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/media/RenderSettings.h"
@@ -113,6 +114,7 @@ void UIController::Awake() {
 
 void UIController::Start() {
     PlayerPrefsUtil::OpenAppCount.Set(PlayerPrefsUtil::OpenAppCount.Get() + 1);
+    UiForAndroid::FitMenuUpgradeGrid(scene());
     OpenMenuUI(true);
     StartRoutine(BonusLevelStart());
 }
