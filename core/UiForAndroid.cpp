@@ -1,6 +1,7 @@
 #include "core/UiForAndroid.h"
 
 #include <initializer_list>
+#include <string>
 
 #include "ads/AdsHelper.h"
 #include "engine/core/Scene.h"

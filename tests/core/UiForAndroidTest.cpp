@@ -110,7 +110,7 @@ TEST_F(UiForAndroidTest, TheBannerBackgroundSpansFromItsFittedBottomToTheTop) {
     EXPECT_EQ(banner.sizeDelta(), glm::vec2(0.0f));
 }
 
-TEST_F(UiForAndroidTest, NothingConfiguredStillStartsQuietly) {
+TEST_F(UiForAndroidTest, NothingConfiguredStartsWithoutHarm) {
     auto* bare = Create("Bare")->AddComponent<UiForAndroid>();
     StepSeconds(4.0f);
     EXPECT_NE(bare, nullptr);
