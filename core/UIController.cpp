@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ads/AdsHelper.h"
 #include "base/BuildingSystem.h"
 #include "battle/BonusLevelController.h"
 #include "core/AudioManager.h"
@@ -66,9 +67,8 @@ bool IsBonusMap() {
     return PlayerPrefsUtil::memIdxbonusMap.Get() >= -1;
 }
 
-// Ads are never removed until the ad scheduler keeps the remove-ads state.
 bool AdsRemoved() {
-    return false;
+    return kalvo::sdk::AdsHelper::isRemoveAds() != 0;
 }
 
 CameraController* Camera() {

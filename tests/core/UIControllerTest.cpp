@@ -161,3 +161,16 @@ TEST_F(UIControllerTest, AttackWithoutNetworkShowsTheConnectionPopupEvenWithoutC
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIControllerTest, RemovedAdsMakeNoRemoveAdsOffer) {
+    engine::Prefs::Installed().SetInt("key_mem_rm_ads", 1);
+    Start();
+    PlayerPrefsUtil::Level.Set(3);
+    ui->OpenMenuUI(true);
+    EXPECT_EQ(QueuedOffers(), 0);
+    EXPECT_EQ(SaveKeys::LevelShowRecommentRemoveAds.Get(), 3);
+}
+
+}  // namespace
