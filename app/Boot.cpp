@@ -11,11 +11,17 @@
 #include "engine/input/Screen.h"
 #include "engine/media/CameraScreen.h"
 #include "platform/Services.h"
+#include "sdk/FIRhelper.h"
+#include "sdk/MutilLanguage.h"
 
 namespace app {
 
 Boot::Boot(const std::filesystem::path& dataDir) {
     engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    // A run starts with no analytics queue and no loaded string tables, even after another run in
+    // the same process.
+    kalvo::sdk::FIRhelper::ResetRunState();
+    MutilLanguage::ResetInstance();
     engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
     content::RegisterFlagSprites();
     platform::Services::InstallSimulated(dataDir / "services.log");

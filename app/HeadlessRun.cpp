@@ -1,26 +1,39 @@
 #include "app/HeadlessRun.h"
 
+#include <memory>
+
 #include "app/Boot.h"
+#include "content/scene/GameScene.h"
 #include "engine/core/Scene.h"
-#include "engine/util/Format.h"
+#include "engine/input/ScriptedFinger.h"
 #include "engine/util/Random.h"
+#include "runner/LevelController.h"
 
 namespace app {
 
-std::string RunSummary::Line() const {
-    return engine::Format("crowdrun: {0} frames, {1} s simulated, {2} objects", frames, seconds,
-                          static_cast<int>(objects));
-}
-
-RunSummary RunHeadless(const RunOptions& options) {
+RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel) {
     Boot boot(options.dataDir);
     engine::Random::InitState(options.seed);
     engine::Scene scene;
     Boot::AttachScene(scene);
-    scene.SetTargetFrameRate(options.fps);
-    scene.CreateGameObject("Main Camera")->SetTag("MainCamera");
-    scene.StepFrames(options.frames);
-    return {scene.time().frameCount, scene.time().time, scene.ObjectCount()};
+    engine::ScriptedFinger& finger = engine::ScriptedFinger::Install(scene);
+    const content::GameScene game = content::BuildGameScene(scene);
+    if (LevelController* builder = game.builder.Get())
+        builder->SetMapRandom(std::make_unique<engine::RandomStream>(options.seed));
+    Autoplay autoplay(scene, game, finger);
+
+    RunSummary summary;
+    while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
+           (options.frames <= 0 || summary.frames < options.frames)) {
+        const std::optional<LevelReport> report = autoplay.Step();
+        // The game sets its frame rate at its first frame; an asked-for rate replaces it after that.
+        if (++summary.frames == 1 && options.fps > 0) scene.SetTargetFrameRate(options.fps);
+        if (!report) continue;
+        summary.levels.push_back(*report);
+        if (onLevel) onLevel(*report);
+    }
+    summary.stopped = autoplay.stopped();
+    return summary;
 }
 
 }  // namespace app

@@ -2,25 +2,31 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <functional>
+#include <vector>
+
+#include "app/Autoplay.h"
 
 namespace app {
 
 struct RunOptions {
-    int frames = 400;
-    std::uint32_t seed = 1;
-    int fps = 40;
+    int levels = 3;                 // levels to play
+    int frames = 0;                 // cap on the frames of the whole run; 0: only the per-level caps
+    std::uint32_t seed = 1;         // seed of the engine's generator and of the map generator
+    int fps = 0;                    // frames per second of the fixed step; 0: the game's own setting
     std::filesystem::path dataDir;  // the save file and service log live here
 };
 
 struct RunSummary {
-    int frames = 0;
-    double seconds = 0;
-    std::size_t objects = 0;
-    [[nodiscard]] std::string Line() const;
+    std::vector<LevelReport> levels;  // in the order played
+    int frames = 0;                   // frames stepped
+    bool stopped = false;             // the autoplay could not go on (castle without battle, a cap)
 };
 
-// Boots the services and the scene and steps it for the given number of frames.
-RunSummary RunHeadless(const RunOptions& options);
+// Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
+// `options.levels` levels, calling `onLevel` as each one ends. The save file stays in the data
+// directory, so a later run continues from it. Main thread; one run at a time.
+RunSummary RunHeadless(const RunOptions& options,
+                       const std::function<void(const LevelReport&)>& onLevel = {});
 
 }  // namespace app

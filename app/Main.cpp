@@ -1,5 +1,6 @@
-// crowdrun: runs the game headless with the engine's fixed-step loop.
+// crowdrun: plays the game headless with the autoplay finger, one line per level.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -11,12 +12,22 @@ int main(int argc, char** argv) {
     CLI::App cli{"crowdrun: the crowd-runner, headless"};
     app::RunOptions options;
     options.dataDir = engine::Prefs::DefaultPath().parent_path();
-    cli.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "seed of the engine's random generator");
-    cli.add_option("--fps", options.fps, "frames per second of the fixed step")->check(CLI::Range(1, 1000));
+    cli.add_option("--levels", options.levels, "levels to play")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "cap on the frames of the whole run (0: none)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "seed of the random generators");
+    cli.add_option("--fps", options.fps, "frames per second of the fixed step (default: the game's 40)")
+        ->check(CLI::Range(1, 1000));
     cli.add_option("--data-dir", options.dataDir, "folder of the save file and the service log");
     CLI11_PARSE(cli, argc, argv);
-    const app::RunSummary summary = app::RunHeadless(options);
-    std::printf("%s\n", summary.Line().c_str());
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    const app::RunSummary summary = app::RunHeadless(options, [](const app::LevelReport& report) {
+        std::printf("%s\n", report.Line().c_str());
+        std::fflush(stdout);
+    });
+    if (summary.stopped && !summary.levels.empty() &&
+        summary.levels.back().outcome == app::LevelOutcome::Castle)
+        std::printf("crowdrun: the castle battle is not in the game yet; the run ends at the castle\n");
     return 0;
 }

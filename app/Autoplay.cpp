@@ -1,0 +1,417 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "battle/BattleController.h"
+#include "content/scene/Panels.h"
+#include "core/GameMaster.h"
+#include "core/PlayerPrefsUtil.h"
+#include "core/PlayerStats.h"
+#include "core/PopupManager.h"
+#include "core/UIController.h"
+#include "core/Utilities.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/input/ScriptedFinger.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/RectTransform.h"
+#include "runner/AlliesController.h"
+#include "runner/AlliesMovement.h"
+#include "runner/LevelController.h"
+
+namespace app {
+
+namespace {
+
+using kalvo::sdk::PlayerPrefsUtil;
+namespace panels = content::panels;
+
+// How far ahead the policy looks for soldiers and pickups, and for what kills (units).
+constexpr float kSoldierSight = 40.0f;
+constexpr float kHazardSight = 16.0f;
+// Lanes the policy weighs: offsets from the path's middle line, every half unit.
+constexpr float kLaneStep = 0.5f;
+// Extra room kept around a hazard, units.
+constexpr float kHazardMargin = 0.8f;
+// Weights: a soldier, a pickup, a hazard; the cost of changing lanes per unit.
+constexpr float kSoldierWeight = 1.0f;
+constexpr float kPickupWeight = 1.5f;
+constexpr float kHazardWeight = -6.0f;
+constexpr float kLaneChangeCost = 0.05f;
+// Finger travel per frame at most, and how far from the screen's sides it may go (pixels).
+constexpr float kMaxFingerStep = 24.0f;
+constexpr float kFingerMargin = 80.0f;
+// Frames between two looks along the track.
+constexpr int kLookInterval = 4;
+
+bool Active(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+// The first object named `name` in the subtree of `root` (depth first), or null.
+engine::GameObject* FindInTree(engine::Transform& root, std::string_view name) {
+    for (engine::Transform* child : root.Children()) {
+        if (child->gameObject().name() == name) return &child->gameObject();
+        if (engine::GameObject* found = FindInTree(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The object at the name path "a/b/c": the first "a" anywhere under `root`, then children by name.
+engine::GameObject* FindPath(engine::Transform& root, std::string_view path) {
+    std::size_t slash = path.find('/');
+    engine::GameObject* at = FindInTree(root, path.substr(0, slash));
+    while (at && slash != std::string_view::npos) {
+        path = path.substr(slash + 1);
+        slash = path.find('/');
+        engine::Transform* child = at->transform().Find(std::string(path.substr(0, slash)));
+        at = child ? &child->gameObject() : nullptr;
+    }
+    return at;
+}
+
+bool Harmful(const engine::GameObject& object) {
+    return object.CompareTag(Utilities::OBSTACLE_STANDARD_COLLIDER_TAG) ||
+           object.CompareTag(Utilities::FRAGILE_OBSTACLE_STANDARD_COLLIDER);
+}
+
+bool IsPickup(const engine::GameObject& object) {
+    return object.name().ends_with("Item");
+}
+
+}  // namespace
+
+std::string_view OutcomeWord(LevelOutcome outcome) {
+    switch (outcome) {
+        case LevelOutcome::Win:
+            return "win";
+        case LevelOutcome::Lose:
+            return "lose";
+        case LevelOutcome::Dead:
+            return "dead";
+        case LevelOutcome::Castle:
+            return "castle";
+        case LevelOutcome::Timeout:
+            return "timeout";
+    }
+    return "timeout";
+}
+
+std::string LevelReport::Line() const {
+    std::string word(OutcomeWord(outcome));
+    word.resize(std::max<std::size_t>(word.size() + 1, 6), ' ');
+    return "level " + std::to_string(level) + "  " + word + "castle " + std::to_string(castleMembers) +
+           "  coins " + std::to_string(coins);
+}
+
+Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger)
+    : Autoplay(scene, std::move(game), finger, Limits{}) {}
+
+Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger,
+                   Limits limits)
+    : scene(scene), game(std::move(game)), finger(finger), limits(limits) {}
+
+std::optional<LevelReport> Autoplay::Step() {
+    if (phase != Phase::Stopped) BeforeFrame();
+    scene.Step();
+    ++frame;
+    if (phase == Phase::Stopped) return std::nullopt;
+    return AfterFrame();
+}
+
+// ---- Before a frame: move the finger.
+
+void Autoplay::BeforeFrame() {
+    switch (phase) {
+        case Phase::Menu:
+            if (finger.busy()) return;
+            if (finger.pressed()) {  // a press the menu did not take: lift before trying again
+                finger.SetUp();
+                return;
+            }
+            if (game.popups && game.popups->current) {
+                (void)TapFirstActive({std::string(panels::kCloseButton)});
+                return;
+            }
+            if (TapFirstActive({"settingOption/backToMenuButton", "ShopPanel/backToMenuButton",
+                                "panelWeaponPack/backToMenuButton", "buildingPanel/backToMenuButton",
+                                "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
+                                "popupConnection/closePopupConnectionBtn", "notifAttackPanel/closeNotif"}))
+                return;
+            if (game.ui && Active(game.ui->tutorialBuilding) && !Active(game.ui->panelStart)) {
+                (void)TapFirstActive({"MainMenu/openBuildingBtn"});
+                return;
+            }
+            PressStart();
+            return;
+        case Phase::Running:
+            Steer();
+            return;
+        case Phase::AfterLevel:
+            if (finger.pressed() && !finger.busy()) finger.SetUp();
+            AnswerPanels();
+            return;
+        case Phase::Stopped:
+            return;
+    }
+}
+
+void Autoplay::PressStart() {
+    UIController* ui = game.ui.Get();
+    GameMaster* master = game.master.Get();
+    if (!ui || !master || !Active(ui->panelStart) || ui->isWait4NewPlay ||
+        master->gameStates != GAME_STATES::MENU)
+        return;
+    level = PlayerPrefsUtil::Level.Get();
+    const auto* rect = ui->panelStart->GetComponent<engine::RectTransform>();
+    // The press button acts on the touch; the finger then stays down to run.
+    finger.SetDown(rect ? rect->ScreenRect().center() : ScreenCentre());
+}
+
+glm::vec2 Autoplay::ScreenCentre() const {
+    return {0.5f * static_cast<float>(engine::Screen::width()),
+            0.5f * static_cast<float>(engine::Screen::height())};
+}
+
+void Autoplay::Steer() {
+    AlliesController* crowd = game.crowd.Get();
+    AlliesMovement* movement = game.movement.Get();
+    GameMaster* master = game.master.Get();
+    if (!crowd || !movement || !master) return;
+    if (relifting || !finger.pressed()) {  // back down in the middle after running out of screen
+        relifting = false;
+        finger.SetDown(ScreenCentre());
+        return;
+    }
+    if (master->ingameStates == INGAME_STATES::TURNING) return;  // the navigators steer through turns
+    engine::GameObject* centre = crowd->CenterChar();
+    if (!centre) return;
+    if ((frame - levelStartFrame) % kLookInterval == 0) LookAhead();
+
+    const glm::vec3 right = movement->RightDirection;
+    const auto lateral = [&](const glm::vec3& p) { return glm::dot(p - movement->RunningPathAnchor, right); };
+    const float current = lateral(centre->transform().position());
+    float halfWidth = 0.5f;
+    for (engine::GameObject* side : {crowd->LeftChar(), crowd->RightChar()})
+        if (side)
+            halfWidth = std::max(halfWidth, std::abs(lateral(side->transform().position()) - current) + 0.5f);
+
+    // The crowd follows the finger's travel, so aim what is still pending at the chosen lane.
+    const float pending = current + movement->XAxisInput;
+    const float deltaPixels = (ChooseLane(current, halfWidth) - pending) * movement->kConvertPxtoWorldUnit;
+    const float step = std::clamp(deltaPixels, -kMaxFingerStep, kMaxFingerStep);
+    if (std::abs(step) < 1.0f) return;
+    glm::vec2 at = finger.position();
+    at.x += step;
+    if (at.x < kFingerMargin || at.x > static_cast<float>(engine::Screen::width()) - kFingerMargin) {
+        finger.SetUp();
+        relifting = true;
+        return;
+    }
+    finger.SetPosition(at);
+}
+
+void Autoplay::LookAhead() {
+    sights.clear();
+    const LevelController* builder = game.builder.Get();
+    const AlliesController* crowd = game.crowd.Get();
+    const AlliesMovement* movement = game.movement.Get();
+    engine::GameObject* centre = crowd ? crowd->CenterChar() : nullptr;
+    if (!builder || !movement || !centre) return;
+    const glm::vec3 origin = centre->transform().position();
+    const glm::vec3 forward = movement->ForwardDirection;
+    const glm::vec3 right = movement->RightDirection;
+    const auto sight = [&](const glm::vec3& p, float halfWidth, float weight) {
+        const float ahead = glm::dot(p - origin, forward);
+        const float reach = weight < 0 ? kHazardSight : kSoldierSight;
+        if (ahead < -1.0f || ahead > reach + halfWidth) return;
+        sights.push_back({glm::dot(p - movement->RunningPathAnchor, right), ahead, halfWidth, weight});
+    };
+    std::function<void(engine::Transform&)> visit = [&](engine::Transform& at) {
+        for (engine::Transform* child : at.Children()) {
+            engine::GameObject& object = child->gameObject();
+            if (!object.activeInHierarchy()) continue;
+            if (object.CompareTag(Utilities::NEUTRAL_CHAR_TAG)) {
+                sight(child->position(), 0.5f, kSoldierWeight);
+                continue;
+            }
+            if (IsPickup(object)) sight(child->position(), 0.5f, kPickupWeight);
+            if (Harmful(object))
+                if (const auto* collider = object.GetComponent<engine::Collider>()) {
+                    const engine::Bounds box = collider->bounds();
+                    const float across =
+                        std::abs(right.x) * box.extents.x + std::abs(right.z) * box.extents.z;
+                    sight(box.center, across, kHazardWeight);
+                }
+            visit(*child);
+        }
+    };
+    visit(const_cast<LevelController*>(builder)->transform());
+}
+
+float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
+    const AlliesMovement* movement = game.movement.Get();
+    const float fence = movement ? movement->leftRightCheckingRange : 7.0f;
+    const float limit = std::max(0.0f, fence - crowdHalfWidth);
+    float best = current;
+    float bestScore = -1e9f;
+    for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
+        float score = -kLaneChangeCost * std::abs(lane - current);
+        for (const Sight& s : sights) {
+            const float margin = s.weight < 0 ? kHazardMargin : 0.3f;
+            if (std::abs(s.lateral - lane) > s.halfWidth + crowdHalfWidth + margin) continue;
+            score += s.weight / (1.0f + std::max(s.ahead, 0.0f) / 10.0f);
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = lane;
+        }
+    }
+    return best;
+}
+
+// ---- After the level: the buttons a player presses.
+
+bool Autoplay::TapFirstActive(std::initializer_list<std::string> paths) {
+    engine::GameObject* canvas = game.canvas.Get();
+    if (!canvas) return false;
+    for (const std::string& path : paths) {
+        engine::GameObject* target = FindPath(canvas->transform(), path);
+        if (target && target->activeInHierarchy()) {
+            finger.TapElement(path);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplay::AnswerPanels() {
+    if (finger.busy()) return;
+    if (game.popups && game.popups->current) {
+        (void)TapFirstActive({std::string(panels::kCloseButton)});
+        return;
+    }
+    // Never the ad buttons: the skip and continue buttons, as a player in a hurry.
+    if (TapFirstActive({"winPanel/continueButton", "winPanel/skipButton", "losePanel/continueButton",
+                        "bonusGiftPanel/continueButton", "bonusGiftPanel/skipButton",
+                        "surpriseGift/continueButton", "surpriseGift/skipButton",
+                        "chestRewardPanel/continueButton", "chestRewardPanel/skipButton",
+                        "notifFightPanel/backToMenuButton"}))
+        return;
+    // The chest room with keys to spend: open the chests one by one.
+    if (game.ui && Active(game.ui->chestRewardPanel) && chestTaps < 9) {
+        if (TapFirstActive({"Chests/Chest" + std::to_string(chestTaps)})) ++chestTaps;
+    }
+}
+
+// ---- After a frame: how the level goes.
+
+std::optional<LevelReport> Autoplay::AfterFrame() {
+    GameMaster* master = game.master.Get();
+    AlliesController* crowd = game.crowd.Get();
+    UIController* ui = game.ui.Get();
+    if (!master || !crowd || !ui) {
+        phase = Phase::Stopped;
+        return Report(LevelOutcome::Timeout);
+    }
+    switch (phase) {
+        case Phase::Menu:
+            if (master->gameStates == GAME_STATES::INGAME) {
+                if (level == 0) level = PlayerPrefsUtil::Level.Get();  // a level that started by itself
+                phase = Phase::Running;
+                levelStartFrame = frame;
+                castleFrame = -1;
+                castleMembers = 0;
+                outcome.reset();
+                sights.clear();
+                chestTaps = 0;
+            } else if (frame - panelStartFrame > limits.panelFrames) {
+                phase = Phase::Stopped;
+                return Report(LevelOutcome::Timeout);
+            }
+            return std::nullopt;
+        case Phase::Running:
+            if (crowd->AlliesCrowd.empty()) {
+                outcome = LevelOutcome::Dead;
+                castleMembers = 0;
+                phase = Phase::AfterLevel;
+            } else if (master->gameStates == GAME_STATES::ENDGAME) {
+                castleMembers =
+                    castleFrame >= 0 ? castleMembers : static_cast<int>(crowd->AlliesCrowd.size());
+                phase = Phase::AfterLevel;
+            } else if (PastCastleDetector()) {
+                if (castleFrame < 0) {
+                    castleFrame = frame;
+                    castleMembers = static_cast<int>(crowd->AlliesCrowd.size());
+                } else if (frame - castleFrame >= limits.castleWaitFrames) {
+                    phase = Phase::Stopped;
+                    finger.SetUp();
+                    return Report(LevelOutcome::Castle);
+                }
+            }
+            if (phase == Phase::AfterLevel) panelStartFrame = frame;
+            if (frame - levelStartFrame > limits.framesPerLevel) {
+                phase = Phase::Stopped;
+                return Report(LevelOutcome::Timeout);
+            }
+            return std::nullopt;
+        case Phase::AfterLevel: {
+            if (!outcome && Active(ui->winPanel)) {
+                engine::Transform* title = ui->winPanel->transform().Find(std::string(panels::kWinTitle));
+                outcome = title && title->gameObject().activeSelf() ? LevelOutcome::Win : LevelOutcome::Lose;
+            }
+            if (!outcome && Active(ui->losePanel)) outcome = LevelOutcome::Dead;
+            if (BackInMenu()) {
+                LevelReport report = Report(outcome.value_or(LevelOutcome::Timeout));
+                phase = Phase::Menu;
+                panelStartFrame = frame;
+                level = 0;
+                return report;
+            }
+            if (frame - levelStartFrame > limits.framesPerLevel ||
+                frame - panelStartFrame > limits.panelFrames) {
+                phase = Phase::Stopped;
+                return Report(LevelOutcome::Timeout);
+            }
+            return std::nullopt;
+        }
+        case Phase::Stopped:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool Autoplay::BackInMenu() const {
+    const UIController* ui = game.ui.Get();
+    const GameMaster* master = game.master.Get();
+    if (!ui || !master || master->gameStates != GAME_STATES::MENU) return false;
+    for (const auto* panel : {&ui->winPanel, &ui->losePanel, &ui->bonusGiftPanel, &ui->surpriseGift,
+                              &ui->chestRewardPanel, &ui->notifFightPanel})
+        if (Active(*panel)) return false;
+    return Active(ui->menuUI);
+}
+
+bool Autoplay::PastCastleDetector() const {
+    const LevelController* builder = game.builder.Get();
+    const AlliesController* crowd = game.crowd.Get();
+    const AlliesMovement* movement = game.movement.Get();
+    const BattleController* castle = builder ? builder->currBattle.Get() : nullptr;
+    engine::GameObject* lead = crowd ? crowd->TopChar() : nullptr;
+    if (!castle || !movement || !lead) return false;
+    const engine::Transform* detector = castle->transform().Find("EndgameDetector_PreBattle");
+    if (!detector) return false;
+    return glm::dot(lead->transform().position() - detector->position(), movement->ForwardDirection) >= 0.0f;
+}
+
+LevelReport Autoplay::Report(LevelOutcome result) const {
+    const PlayerStats* stats = game.stats.Get();
+    return {level != 0 ? level : PlayerPrefsUtil::Level.Get(), result, castleMembers,
+            stats ? stats->currentCoins : 0};
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/scene/GameScene.h"
+
+namespace engine {
+class Scene;
+class ScriptedFinger;
+}  // namespace engine
+
+namespace app {
+
+// How a level ended, as the run's line reports it.
+enum class LevelOutcome {
+    Win,      // the castle battle was won
+    Lose,     // the castle battle was lost
+    Dead,     // the crowd died on the track
+    Castle,   // the crowd reached the castle and no battle took it over
+    Timeout,  // the level hit the frame cap
+};
+
+// The outcome word of a line ("win", "lose", "dead", "castle", "timeout").
+[[nodiscard]] std::string_view OutcomeWord(LevelOutcome outcome);
+
+// One played level.
+struct LevelReport {
+    int level = 0;
+    LevelOutcome outcome = LevelOutcome::Timeout;
+    // Crowd members that reached the castle (0 when the crowd died on the track).
+    int castleMembers = 0;
+    // The player's coins once the level's panels were answered.
+    int coins = 0;
+    // "level 4  win   castle 23  coins 1840".
+    [[nodiscard]] std::string Line() const;
+};
+
+// The headless player: a small steering policy on the scripted finger. Before each frame it reads
+// the game (the game state, the crowd, the laid modules' neutral soldiers, pickups and harmful
+// colliders, the shown panels) and moves the finger: in the menu it presses the start panel and holds;
+// during the run it steers towards the lane ahead with the most soldiers and pickups and away from
+// what kills; after the level it presses the buttons a player presses on the result, lose, gift,
+// chest and menu screens, by name. After each frame it notices how the level ended. Every wait is
+// bounded by frame caps. Main thread only.
+class Autoplay final {
+public:
+    struct Limits {
+        // Frames one level may take, from the tap to the menu after it.
+        int framesPerLevel = 40 * 300;
+        // Frames the crowd may stand past the castle's first detector with no battle taking over.
+        int castleWaitFrames = 80;
+        // Frames a panel may stay up before the autoplay gives up on it.
+        int panelFrames = 40 * 60;
+    };
+
+    // Drives `finger` (installed on `scene`) through the game of `game`.
+    Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger);
+    Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger, Limits limits);
+
+    // Steps the scene one frame with the finger moved for it; returns the report of a level that
+    // ended in this frame.
+    std::optional<LevelReport> Step();
+    // True once the run cannot go on: the crowd stood at a castle without a battle, or a cap was hit.
+    [[nodiscard]] bool stopped() const { return phase == Phase::Stopped; }
+
+private:
+    enum class Phase { Menu, Running, AfterLevel, Stopped };
+    // Something on the track ahead, in the path's frame.
+    struct Sight {
+        float lateral;    // offset from the path's middle line along its right, units
+        float ahead;      // distance ahead of the crowd's centre along the running direction
+        float halfWidth;  // half its width across the path
+        float weight;     // > 0 wanted, < 0 to avoid
+    };
+
+    void BeforeFrame();
+    std::optional<LevelReport> AfterFrame();
+    void PressStart();
+    void Steer();
+    void LookAhead();
+    [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
+    void AnswerPanels();
+    [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
+    [[nodiscard]] bool BackInMenu() const;
+    [[nodiscard]] bool PastCastleDetector() const;
+    [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
+    [[nodiscard]] glm::vec2 ScreenCentre() const;
+
+    engine::Scene& scene;
+    content::GameScene game;
+    engine::ScriptedFinger& finger;
+    Limits limits;
+    Phase phase = Phase::Menu;
+    int frame = 0;
+    int levelStartFrame = 0;
+    int castleFrame = -1;
+    int panelStartFrame = 0;
+    int level = 0;
+    int castleMembers = 0;
+    std::optional<LevelOutcome> outcome;
+    std::vector<Sight> sights;
+    bool relifting = false;
+    int chestTaps = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,139 @@
+// The game's one scene: every controller with its configured references.
+#include "content/scene/GameScene.h"
+
+#include "ads/AdsHelper.h"
+#include "battle/EndgameController.h"
+#include "content/crowd/CrowdContent.h"
+#include "content/effects/EffectsContent.h"
+#include "content/fighters/FighterContent.h"
+#include "content/levels/LevelContent.h"
+#include "content/scene/FixedMapDressing.h"
+#include "content/scene/Panels.h"
+#include "content/scenery/SceneryContent.h"
+#include "core/AudioManager.h"
+#include "core/GameMaster.h"
+#include "core/PlayerStats.h"
+#include "core/PopupManager.h"
+#include "core/UIController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
+#include "engine/util/Log.h"
+#include "runner/AlliesController.h"
+#include "runner/AlliesMovement.h"
+#include "runner/CameraController.h"
+#include "runner/LevelController.h"
+#include "sdk/AdjustHelper.h"
+#include "sdk/AnalyticCommonParam.h"
+#include "sdk/FIRhelper.h"
+#include "sdk/GameHelper.h"
+#include "sdk/SDKManager.h"
+
+namespace content {
+
+namespace {
+
+void RegisterContent() {
+    crowd::ConfigureCrowdLayers();
+    crowd::RegisterCrowdTemplates();
+    effects::ConfigureBulletLayers();
+    effects::RegisterEffectTemplates();
+    fighters::RegisterFighterAnimations();
+    fighters::RegisterFighterSkins();
+    scenery::RegisterSceneryTemplates();
+}
+
+// The SDK objects and the ad scheduler. They live as long as the scene.
+void CreateServices(engine::Scene& scene) {
+    engine::GameObject* sdk = scene.CreateGameObject("SDKManager");
+    sdk->AddComponent<kalvo::sdk::SDKManager>();
+    sdk->AddComponent<kalvo::sdk::FIRhelper>();
+    sdk->AddComponent<kalvo::sdk::GameHelper>();
+    sdk->AddComponent<kalvo::sdk::AdjustHelper>();
+    sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
+    scene.CreateGameObject("AdsHelper")->AddComponent<kalvo::sdk::AdsHelper>();
+}
+
+AudioManager* CreateAudio(engine::Scene& scene) {
+    engine::GameObject* root = scene.CreateGameObject("AudioManager");
+    auto* audio = root->AddComponent<AudioManager>();
+    audio->musicSource =
+        scene.CreateGameObject("Music", &root->transform())->AddComponent<engine::AudioSource>();
+    audio->soundSource =
+        scene.CreateGameObject("Sound", &root->transform())->AddComponent<engine::AudioSource>();
+    return audio;
+}
+
+// The base screens' camera: the first child of the main camera (the screens show and hide it by
+// index), shown only on the base screens.
+void AddBaseCamera(engine::Scene& scene, engine::GameObject& mainCamera) {
+    if (mainCamera.transform().GetChild(0))
+        engine::Log::Debug("scene: the main camera has children; the base camera is not its first");
+    engine::GameObject* base = scene.CreateGameObject("BaseCamera", &mainCamera.transform());
+    base->AddComponent<engine::Camera>();
+    base->SetActive(false);
+}
+
+}  // namespace
+
+GameScene BuildGameScene(engine::Scene& scene) {
+    RegisterContent();
+    GameScene handles;
+    engine::Scene::ConstructionScope scope(scene);
+
+    CreateServices(scene);
+
+    // Game state and screens share one object; the colour themes sit on it too (added below).
+    engine::GameObject* controller = scene.CreateGameObject("GameController");
+    controller->SetTag("GameController");
+    auto* master = controller->AddComponent<GameMaster>();
+    auto* ui = controller->AddComponent<UIController>();
+    master->uiController = ui;
+
+    CreateAudio(scene);
+
+    engine::GameObject* economy = scene.CreateGameObject("PlayerStats");
+    auto* stats = economy->AddComponent<PlayerStats>();
+    stats->uIController = ui;
+    stats->iconCoin = "icon_coin";
+    stats->iconVideo = "icon_video";
+
+    AlliesController* crowd = crowd::CreateCrowd(scene, *master);
+    LevelController* builder = CreateLevelBuilder(scene);
+    crowd::DressLevelTemplates();
+    DressFixedMaps();
+    builder->alliesController = crowd;
+
+    CameraController* camera = scenery::CreateCameraRig(scene, *master);
+    engine::Transform* mainCamera = camera->transform().Find("Main Camera");
+    if (mainCamera) {
+        AddBaseCamera(scene, mainCamera->gameObject());
+        ui->mainCamera = &mainCamera->gameObject();
+    }
+    scenery::CreateSceneryLight(scene, *master);
+    scenery::CreateScenery(scene);
+    scenery::AddThemes(*controller, crowd,
+                       mainCamera ? mainCamera->gameObject().GetComponent<engine::Camera>() : nullptr);
+
+    effects::CreateBulletPool(scene);
+    scene.CreateGameObject("EndgameController")->AddComponent<EndgameController>();
+
+    engine::GameObject* canvas = panels::BuildPanels(scene, *ui);
+    if (ui->coinDisplay) master->posCoinUI = &ui->coinDisplay->gameObject();
+    if (ui->diamondDisplay) master->posDiamonUI = &ui->diamondDisplay->gameObject();
+
+    handles.master = master;
+    handles.ui = ui;
+    handles.stats = stats;
+    handles.builder = builder;
+    handles.crowd = crowd;
+    handles.movement = master->alliesMovement;
+    handles.camera = camera;
+    handles.popups = ui->popupManager;
+    handles.canvas = canvas;
+    return handles;
+}
+
+}  // namespace content

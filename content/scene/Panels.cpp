@@ -1,0 +1,411 @@
+// The screens of the game as UI objects under one root canvas, wired into the screen switcher.
+#include "content/scene/Panels.h"
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/BasePopup.h"
+#include "core/ButtonController.h"
+#include "core/CheckReward.h"
+#include "core/LosePanel.h"
+#include "core/PopupBuyADs.h"
+#include "core/PopupManager.h"
+#include "core/RattingPanel.h"
+#include "core/SettingsController.h"
+#include "core/StarButton.h"
+#include "core/UIController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace content::panels {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+// Canvas units of the reference portrait screen.
+constexpr glm::vec2 kButtonSize{300.0f, 120.0f};
+constexpr glm::vec2 kIconSize{140.0f, 140.0f};
+constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+
+// A rectangle placed at `anchor` (fractions of the parent) offset by `position`.
+GameObject* Rect(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor,
+                 glm::vec2 position, glm::vec2 size) {
+    GameObject* object = scene.CreateGameObject(std::string(name), &parent.transform());
+    auto& rect = engine::RectTransform::Of(*object);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return object;
+}
+
+// A rectangle spanning the whole parent.
+GameObject* Stretch(Scene& scene, std::string_view name, GameObject& parent) {
+    GameObject* object = scene.CreateGameObject(std::string(name), &parent.transform());
+    auto& rect = engine::RectTransform::Of(*object);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    return object;
+}
+
+// A picture that the finger passes through.
+engine::Image* Picture(GameObject& object, std::string sprite = {}) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+// A caption that the finger passes through.
+engine::Text* Caption(Scene& scene, std::string_view name, GameObject& parent, std::string text,
+                      glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 position = {0.0f, 0.0f}) {
+    GameObject* object = Rect(scene, name, parent, anchor, position, {400.0f, 80.0f});
+    auto* caption = object->AddComponent<engine::Text>();
+    caption->SetText(std::move(text));
+    caption->SetRaycastTarget(false);
+    return caption;
+}
+
+// A press button: an image the finger hits, the press button and a caption as its second child
+// (after an icon as first child), as the settings and upgrade buttons expect.
+GameObject* Button(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size = kButtonSize) {
+    GameObject* button = Rect(scene, name, parent, anchor, position, size);
+    button->AddComponent<engine::Image>()->SetSprite("ui_button");
+    button->AddComponent<ButtonController>();
+    Picture(*Rect(scene, "Icon", *button, {0.2f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}));
+    Caption(scene, "Label", *button, std::string(name));
+    return button;
+}
+
+// A panel over the whole screen; with `modal`, a dim background that takes the taps meant for what
+// lies below. Hidden until the screen switcher shows it.
+GameObject* Panel(Scene& scene, std::string_view name, GameObject& parent, bool modal) {
+    GameObject* panel = Stretch(scene, name, parent);
+    if (modal) {
+        auto* background = Stretch(scene, "Background", *panel)->AddComponent<engine::Image>();
+        background->SetColor(kDim);
+    }
+    panel->SetActive(false);
+    return panel;
+}
+
+GameObject* Hidden(GameObject* object) {
+    object->SetActive(false);
+    return object;
+}
+
+// ---- The menu and the HUD.
+
+void BuildStartPanel(Scene& scene, GameObject& canvas, UIController& ui) {
+    // The whole screen is the tap-to-play area; the menu's buttons are drawn above it.
+    GameObject* start = Stretch(scene, kStartPanel, canvas);
+    start->AddComponent<engine::Image>()->SetColor(kClear);
+    start->AddComponent<ButtonController>();
+    Caption(scene, "TapToPlay", *start, "TAP TO PLAY", {0.5f, 0.35f});
+    ui.panelStart = start;
+    ui.tutorial =
+        &Caption(scene, "tutorial", canvas, "HOLD TO RUN, DRAG TO STEER", {0.5f, 0.3f})->gameObject();
+}
+
+void BuildUpgradeButtons(Scene& scene, GameObject& menu, UIController& ui) {
+    GameObject* group = Stretch(scene, "GroupBtUpdate", menu);
+    auto& rect = engine::RectTransform::Of(*group);
+    rect.SetAnchors({0.05f, 0.04f}, {0.95f, 0.16f});
+    auto* grid = group->AddComponent<engine::GridLayoutGroup>();
+    grid->SetCellSize({318.0f, 200.0f});
+    grid->SetSpacing({20.0f, 0.0f});
+    grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedRowCount);
+    grid->SetConstraintCount(1);
+    const auto upgrade = [&](std::string_view name, engine::Ref<GameObject>& enabled,
+                             engine::Ref<GameObject>& disabled, engine::Ref<GameObject>& badge,
+                             engine::Ref<GameObject>& effect) {
+        GameObject* slot = Rect(scene, std::string(name) + "Slot", *group, {0.5f, 0.5f}, {0, 0}, {318, 200});
+        GameObject* on = Button(scene, name, *slot, {0.5f, 0.5f}, {0, 0}, {318.0f, 200.0f});
+        Caption(scene, "Level", *on, "Level 1", {0.5f, 0.8f});
+        Caption(scene, "Cost", *on, "0", {0.5f, 0.2f});
+        GameObject* off = Rect(scene, std::string(name) + "Disable", *slot, {0.5f, 0.5f}, {0, 0}, {318, 200});
+        Picture(*off, "ui_button_disabled");
+        Caption(scene, "Level", *off, "Level 1", {0.5f, 0.8f});
+        Caption(scene, "Cost", *off, "0", {0.5f, 0.2f});
+        off->SetActive(false);
+        GameObject* notice = Rect(scene, "notification", *slot, {1.0f, 1.0f}, {-20, -20}, {40, 40});
+        Picture(*notice, "ui_badge");
+        GameObject* fx = Hidden(Rect(scene, "upgradeFX", *slot, {0.5f, 0.5f}, {0, 0}, {318, 200}));
+        enabled = on;
+        disabled = off;
+        badge = Hidden(notice);
+        effect = fx;
+    };
+    upgrade("upgradeATKbutton", ui.upgradeATKbutton, ui.upgradeATKbuttonDisable, ui.notificationUpgradeATK,
+            ui.upgradeATKFX);
+    upgrade("upgradeDEFbutton", ui.upgradeDEFbutton, ui.upgradeDEFbuttonDisable, ui.notificationUpgradeDEF,
+            ui.upgradeDEFFX);
+    upgrade("upgradeCoinHavest", ui.upgradeCoinHavest, ui.upgradeCoinbuttonDisable,
+            ui.notificationUpgradeCOIN, ui.upgradeCOINFX);
+}
+
+void BuildMenu(Scene& scene, GameObject& canvas, UIController& ui) {
+    GameObject* menu = Stretch(scene, kMenu, canvas);
+    ui.menuUI = menu;
+    // Top corners and the sides: clear of the middle of the screen, which is the tap-to-play area.
+    ui.settingButton = Button(scene, "settingButton", *menu, {1.0f, 1.0f}, {-100, -260}, kIconSize);
+    ui.noADsButton = Button(scene, "noADsButton", *menu, {0.0f, 1.0f}, {100, -260}, kIconSize);
+    ui.btRestore = Button(scene, "btRestore", *menu, {0.0f, 1.0f}, {100, -420}, kIconSize);
+    ui.packWeaponBtn = Button(scene, "packWeaponBtn", *menu, {0.0f, 0.5f}, {100, 200}, kIconSize);
+    GameObject* promo = Rect(scene, "btOtherGame", *menu, {1.0f, 0.5f}, {-100, 200}, kIconSize);
+    promo->AddComponent<engine::Image>();
+    promo->AddComponent<ButtonController>();
+    GameObject* frame = Rect(scene, "Frame", *promo, {0.5f, 0.5f}, {0, 0}, {120, 120});
+    Picture(*Rect(scene, "IconGame", *frame, {0.5f, 0.5f}, {0, 0}, {100, 100}));
+    Caption(scene, "NameGame", *promo, "", {0.5f, 0.0f});
+    ui.btOtherGame = Hidden(promo);
+    ui.openShopBtn = Button(scene, "openShopBtn", *menu, {0.0f, 0.2f}, {170, 80});
+    GameObject* base = Hidden(Button(scene, "openBuildingBtn", *menu, {1.0f, 0.2f}, {-170, 80}));
+    ui.openBuildingBtn = {base};
+    // The first attack button's first child is its badge; its caption shows the attack chances.
+    GameObject* attack = Rect(scene, "attackOtherPlayerBtn", *menu, {1.0f, 0.2f}, {-170, 230}, kButtonSize);
+    attack->AddComponent<engine::Image>();
+    attack->AddComponent<ButtonController>();
+    Hidden(Rect(scene, "Badge", *attack, {1.0f, 1.0f}, {-10, -10}, {40, 40}));
+    Caption(scene, "Chances", *attack, "0");
+    ui.attackOtherPlayerBtn = {Hidden(attack)};
+    BuildUpgradeButtons(scene, *menu, ui);
+}
+
+void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
+    GameObject* bar = Rect(scene, "processLevelBar", canvas, {0.5f, 1.0f}, {0, -120}, {700, 40});
+    Picture(*bar, "ui_bar_back");
+    auto* fill = Picture(*Stretch(scene, "Fill", *bar), "ui_bar_fill");
+    fill->SetType(engine::Image::Type::Filled);
+    fill->SetFillAmount(0.1f);
+    ui.processLevelBar = bar;
+    GameObject* level = Rect(scene, "levelDisplay", canvas, {0.5f, 1.0f}, {0, -190}, {400, 80});
+    Caption(scene, "Text", *level, "Level 1");
+    ui.levelDisplay = level;
+
+    GameObject* coins = Rect(scene, "CoinCounter", canvas, {0.0f, 1.0f}, {200, -60}, {300, 80});
+    Picture(*Rect(scene, "imgCoin", *coins, {0.0f, 0.5f}, {40, 0}, {60, 60}), "ui_coin");
+    ui.coinDisplay = Caption(scene, "coinDisplay", *coins, "0");
+    GameObject* diamonds = Rect(scene, "DiamondCounter", canvas, {1.0f, 1.0f}, {-200, -60}, {300, 80});
+    ui.diamondDisplay = Caption(scene, "diamondDisplay", *diamonds, "0");
+
+    GameObject* ingame = Panel(scene, kIngame, canvas, false);
+    ui.ingameUI = ingame;
+    GameObject* keys = Rect(scene, "ingameKeys", *ingame, {0.0f, 1.0f}, {200, -260}, {300, 80});
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), *keys, {0.0f, 0.5f},
+                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
+        Picture(*slot, "key_empty");
+        Picture(*Hidden(Stretch(scene, "Key", *slot)), "key_full");
+        ui.keysDisplay[static_cast<std::size_t>(i)] = slot;
+    }
+    ui.btnSpawnAlly = Hidden(Button(scene, "btnSpawnAlly", canvas, {0.5f, 0.1f}, {0, 0}));
+    ui.notifIcon = Hidden(Rect(scene, "notifIcon", canvas, {1.0f, 1.0f}, {-60, -160}, {40, 40}));
+}
+
+// ---- After a level.
+
+void BuildEndgamePanels(Scene& scene, GameObject& canvas, UIController& ui) {
+    GameObject* endgame = Stretch(scene, kEndgame, canvas);
+    ui.endgamePanel = endgame;
+
+    GameObject* win = Panel(scene, kWinPanel, *endgame, true);
+    win->AddComponent<CheckReward>();
+    Caption(scene, kWinTitle, *win, "VICTORY", {0.5f, 0.8f});
+    Caption(scene, "bonusCoinDisplay", *win, "+0", {0.5f, 0.6f});
+    Caption(scene, "totalCoinDisplay", *win, "+ 0", {0.5f, 0.5f});
+    Button(scene, kWatchAdsButton, *win, {0.5f, 0.35f}, {0, 0});
+    ui.noThanksBtn = Hidden(Button(scene, kSkipButton, *win, {0.5f, 0.2f}, {0, 0}));
+    ui.continueBtn = Hidden(Button(scene, kContinueButton, *win, {0.5f, 0.2f}, {0, -150}));
+    ui.winPanel = win;
+
+    GameObject* lose = Panel(scene, kLosePanel, *endgame, true);
+    lose->AddComponent<LosePanel>();
+    GameObject* bonus = Rect(scene, "Bonus", *lose, {0.5f, 0.6f}, {0, 0}, {400, 80});
+    Caption(scene, "bonusCoinsText", *bonus, "+0");
+    Hidden(Rect(scene, "iconBonus", *lose, {0.5f, 0.6f}, {-250, 0}, {80, 80}));
+    Caption(scene, "totalCoinsText", *lose, "+0", {0.5f, 0.5f});
+    ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kContinueButton, *lose, {0.5f, 0.2f}, {0, 0}));
+    ui.losePanel = lose;
+}
+
+void BuildGiftPanels(Scene& scene, GameObject& canvas, UIController& ui) {
+    GameObject* gift = Panel(scene, kBonusGift, canvas, true);
+    GameObject* progress = Rect(scene, "processItem", *gift, {0.5f, 0.5f}, {0, 0}, {700, 40});
+    Picture(*Stretch(scene, "Fill", *progress), "ui_bar_fill")->SetType(engine::Image::Type::Filled);
+    Caption(scene, "Percent", *progress, "0%");
+    GameObject* icon = Rect(scene, "GiftFrame", *gift, {0.5f, 0.7f}, {0, 0}, {300, 300});
+    Picture(*Rect(scene, "giftIcon", *icon, {0.5f, 0.5f}, {0, 0}, {250, 250}), "head1");
+    GameObject* coinEarn = Hidden(Rect(scene, "coinEarn", *gift, {0.5f, 0.7f}, {0, 0}, {300, 100}));
+    Picture(*Rect(scene, "Coin", *coinEarn, {0.0f, 0.5f}, {40, 0}, {60, 60}), "ui_coin");
+    Caption(scene, "Amount", *coinEarn, "0");
+    Hidden(Button(scene, kWatchAdsButton, *gift, {0.5f, 0.35f}, {0, 0}));
+    ui.backToMenuButtonWithCheck.emplace_back(
+        Hidden(Button(scene, kSkipButton, *gift, {0.5f, 0.2f}, {0, 0})));
+    ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kContinueButton, *gift, {0.5f, 0.2f}, {0, -150}));
+    ui.bonusGiftPanel = gift;
+
+    GameObject* surprise = Panel(scene, kSurpriseGift, canvas, true);
+    Picture(*Rect(scene, "giftBox", *surprise, {0.5f, 0.6f}, {0, 0}, {400, 400}), "gift_box");
+    Caption(scene, "textReward", *surprise, "", {0.5f, 0.45f});
+    GameObject* outfit = Hidden(Rect(scene, "OutfitFrame", *surprise, {0.5f, 0.6f}, {0, 0}, {300, 300}));
+    Picture(*Rect(scene, "itemReward", *outfit, {0.5f, 0.5f}, {0, 0}, {250, 250}));
+    Button(scene, "WatchAds", *surprise, {0.5f, 0.35f}, {0, 0});
+    ui.backToMenuButtonWithCheck.emplace_back(
+        Hidden(Button(scene, kSkipButton, *surprise, {0.5f, 0.2f}, {0, 0})));
+    ui.backToMenuButtonWithCheck.emplace_back(
+        Hidden(Button(scene, kContinueButton, *surprise, {0.5f, 0.2f}, {0, -150})));
+    ui.surpriseGift = surprise;
+
+    GameObject* chest = Panel(scene, kChestRoom, canvas, true);
+    GameObject* chests = Rect(scene, "Chests", *chest, {0.5f, 0.6f}, {0, 0}, {900, 900});
+    for (int i = 0; i < 9; ++i) {
+        const glm::vec2 cell{static_cast<float>(i % 3 - 1) * 300.0f, static_cast<float>(1 - i / 3) * 300.0f};
+        Button(scene, "Chest" + std::to_string(i), *chests, {0.5f, 0.5f}, cell, {250.0f, 250.0f});
+    }
+    GameObject* keys = Rect(scene, "keysDisplay", *chest, {0.5f, 0.9f}, {0, 0}, {300, 80});
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), *keys, {0.0f, 0.5f},
+                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
+        Picture(*slot, "key_empty");
+    }
+    Hidden(Button(scene, "getMoreKeysButton", *chest, {0.5f, 0.15f}, {0, 0}));
+    ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kSkipButton, *chest, {0.5f, 0.08f}, {-200, 0}));
+    ui.backToMenuButtonWithCheck.emplace_back(
+        Hidden(Button(scene, kContinueButton, *chest, {0.5f, 0.08f}, {200, 0})));
+    ui.chestRewardPanel = chest;
+}
+
+// ---- Menu screens: fight notice, shops, base entry, settings and notices.
+
+GameObject* BackPanel(Scene& scene, std::string_view name, GameObject& canvas, UIController& ui) {
+    GameObject* panel = Panel(scene, name, canvas, true);
+    Caption(scene, "Title", *panel, std::string(name), {0.5f, 0.85f});
+    ui.backToMenuButton.emplace_back(Button(scene, kBackButton, *panel, {0.5f, 0.1f}, {0, 0}));
+    return panel;
+}
+
+void BuildMenuScreens(Scene& scene, GameObject& canvas, UIController& ui) {
+    GameObject* fight = BackPanel(scene, kFightNotice, canvas, ui);
+    ui.attackOtherPlayerBtn.emplace_back(Button(scene, "attackOtherPlayerBtn", *fight, {0.5f, 0.3f}, {0, 0}));
+    ui.notifFightPanel = fight;
+    ui.ShopPanel = BackPanel(scene, kShop, canvas, ui);
+    ui.panelWeaponPack = BackPanel(scene, kWeaponPack, canvas, ui);
+    ui.buildingPanel = BackPanel(scene, kBaseEntry, canvas, ui);
+    ui.tutorialBuilding =
+        Hidden(&Caption(scene, "tutorialBuilding", canvas, "YOUR BASE", {0.8f, 0.3f})->gameObject());
+    ui.tutorialBonusLevel =
+        Hidden(&Caption(scene, "tutorialBonusLevel", canvas, "TAP TO SPAWN", {0.5f, 0.3f})->gameObject());
+    ui.halloweenGiftPopup = Panel(scene, "halloweenGiftPopup", canvas, true);
+    ui.historyPanel = BackPanel(scene, "historyPanel", canvas, ui);
+
+    GameObject* settings = BackPanel(scene, kSettings, canvas, ui);
+    auto* controller = settings->AddComponent<SettingsController>();
+    controller->onSprite = "switch_on";
+    controller->offSprite = "switch_off";
+    controller->audioButton = Button(scene, "audioButton", *settings, {0.5f, 0.6f}, {0, 0});
+    controller->vibrationButton = Button(scene, "vibrationButton", *settings, {0.5f, 0.5f}, {0, 0});
+    controller->rattingButton = Button(scene, "rattingButton", *settings, {0.5f, 0.4f}, {0, 0});
+    ui.settingOption = settings;
+
+    GameObject* connection = Panel(scene, kConnectionPopup, canvas, true);
+    Caption(scene, "Message", *connection, "NO CONNECTION", {0.5f, 0.6f});
+    ui.closePopupConnectionBtn = Button(scene, "closePopupConnectionBtn", *connection, {0.5f, 0.4f}, {0, 0});
+    ui.popupConnection = connection;
+    GameObject* attacked = Panel(scene, kAttackNotice, canvas, true);
+    Caption(scene, "Message", *attacked, "YOUR BASE WAS ATTACKED", {0.5f, 0.6f});
+    ui.closeNotif = Button(scene, "closeNotif", *attacked, {0.5f, 0.4f}, {0, 0});
+    ui.notifAttackPanel = attacked;
+}
+
+// ---- Popups: templates whose buttons are bound when the copy is built.
+
+GameObject* PopupFrame(Scene& scene, std::string_view name) {
+    GameObject* root = scene.CreateGameObject(std::string(name));
+    auto& rect = engine::RectTransform::Of(*root);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    Stretch(scene, "Background", *root)->AddComponent<engine::Image>()->SetColor(kDim);
+    return root;
+}
+
+void BindClose(GameObject& button, BasePopup& popup) {
+    button.GetComponent<ButtonController>()->CallFunc = [self = engine::Ref<BasePopup>(&popup)] {
+        if (BasePopup* open = self.Get()) open->ClosePopUp();
+    };
+}
+
+engine::GameObject* BuildRemoveAdsPopup(Scene& scene) {
+    GameObject* root = PopupFrame(scene, "PopupBuyADs");
+    auto* popup = root->AddComponent<PopupBuyADs>();
+    popup->price = Caption(scene, "price", *root, "", {0.5f, 0.55f});
+    popup->originalPrice = Caption(scene, "originalPrice", *root, "", {0.5f, 0.5f});
+    GameObject* buy = Button(scene, "buyButton", *root, {0.5f, 0.35f}, {0, 0});
+    buy->GetComponent<ButtonController>()->CallFunc = [self = engine::Ref<PopupBuyADs>(popup)] {
+        if (PopupBuyADs* open = self.Get()) open->Buypack();
+    };
+    BindClose(*Button(scene, kCloseButton, *root, {0.5f, 0.2f}, {0, 0}), *popup);
+    return root;
+}
+
+engine::GameObject* BuildRatingPopup(Scene& scene) {
+    GameObject* root = PopupFrame(scene, "RattingPanel");
+    auto* popup = root->AddComponent<RattingPanel>();
+    for (int i = 0; i < RattingPanel::kStarCount; ++i) {
+        GameObject* star = Rect(scene, "Star" + std::to_string(i + 1), *root, {0.5f, 0.6f},
+                                {static_cast<float>(i - 2) * 160.0f, 0.0f}, kIconSize);
+        star->AddComponent<engine::Image>()->SetSprite("star_off");
+        star->AddComponent<StarButton>()->id = i + 1;
+        Picture(*Hidden(Stretch(scene, "Lit", *star)), "star_on");
+        popup->stars[static_cast<std::size_t>(i)] = star;
+    }
+    popup->submitBtn =
+        Button(scene, "submitButton", *root, {0.5f, 0.35f}, {0, 0})->GetComponent<ButtonController>();
+    BindClose(*Button(scene, kCloseButton, *root, {0.5f, 0.2f}, {0, 0}), *popup);
+    return root;
+}
+
+void BuildPopups(Scene& scene, GameObject& canvas, UIController& ui) {
+    // Last under the canvas, so popups are drawn, and hit, above every panel.
+    GameObject* holder = Stretch(scene, kPopups, canvas);
+    auto* popups = holder->AddComponent<PopupManager>();
+    popups->parent = holder;
+    popups->listPopup.push_back(
+        {PopupBuyADs::kPopupId, engine::Template("Popups/PopupBuyADs", BuildRemoveAdsPopup)});
+    popups->listPopup.push_back(
+        {RattingPanel::kPopupId, engine::Template("Popups/RattingPanel", BuildRatingPopup)});
+    ui.popupManager = popups;
+}
+
+}  // namespace
+
+engine::GameObject* BuildPanels(engine::Scene& scene, UIController& ui, engine::Transform* parent) {
+    engine::Scene::ConstructionScope scope(scene);
+    GameObject* canvas = scene.CreateGameObject(std::string(kCanvas), parent);
+    auto* root = canvas->AddComponent<engine::Canvas>();
+    root->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+    root->SetMatchWidthOrHeight(0.0f);
+    engine::RectTransform::Of(*canvas);
+    // Drawing order is creation order: what is created later lies on top.
+    BuildStartPanel(scene, *canvas, ui);
+    BuildMenu(scene, *canvas, ui);
+    BuildHud(scene, *canvas, ui);
+    BuildEndgamePanels(scene, *canvas, ui);
+    BuildGiftPanels(scene, *canvas, ui);
+    BuildMenuScreens(scene, *canvas, ui);
+    BuildPopups(scene, *canvas, ui);
+    return canvas;
+}
+
+}  // namespace content::panels
