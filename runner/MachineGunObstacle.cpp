@@ -16,8 +16,24 @@ void MachineGunObstacle::OnTriggerEnter(engine::Collider& /*other*/) {
     time = 0.0f;
 }
 
+namespace {
+
+// The crowd member that `collider` belongs to (its parent), or null for a neutral or dead soldier.
+engine::GameObject* MemberOf(engine::GameObject& collider, AlliesController** crowdOut = nullptr) {
+    engine::Transform* parent = collider.transform().parent();
+    engine::GameObject* soldier = parent ? &parent->gameObject() : nullptr;
+    auto* crowd = soldier ? soldier->GetComponentInParent<AlliesController>() : nullptr;
+    if (!crowd || !crowd->IsMember(soldier)) return nullptr;
+    if (crowdOut) *crowdOut = crowd;
+    return soldier;
+}
+
+}  // namespace
+
 void MachineGunObstacle::OnTriggerStay(engine::Collider& other) {
-    target = &other.gameObject();
+    // Only a current member is aimed at, so a dead or neutral soldier standing inside never holds
+    // the gun's aim.
+    if (MemberOf(other.gameObject())) target = &other.gameObject();
 }
 
 void MachineGunObstacle::OnTriggerExit(engine::Collider& /*other*/) {
@@ -63,10 +79,9 @@ bool MachineGunObstacle::TryKillTarget() {
     engine::GameObject* collider = target.Get();
     auto* death = collider ? collider->GetComponentInParent<CharactersDeathFX>() : nullptr;
     if (!death) return false;
-    engine::Transform* parent = collider->transform().parent();
-    engine::GameObject* soldier = parent ? &parent->gameObject() : nullptr;
-    AlliesController* crowd = soldier ? soldier->GetComponentInParent<AlliesController>() : nullptr;
-    if (!crowd || !crowd->IsMember(soldier)) return false;
+    AlliesController* crowd = nullptr;
+    engine::GameObject* soldier = MemberOf(*collider, &crowd);
+    if (!soldier) return false;
     death->DisplayDeathFX(CharactersDeathFX::CharType::Allied);
     crowd->KillAnAlly(soldier);
     engine::Destroy(collider);

@@ -29,7 +29,7 @@ public:
     float time = 0.0f;
     // Nothing reads it.
     bool isEnter = false;
-    // The collider object last reported inside the zone.
+    // The collider object of a current crowd member last reported inside the zone.
     engine::Ref<engine::GameObject> target;
     // A burst may be fired.
     bool canShoot = true;

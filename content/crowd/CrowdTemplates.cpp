@@ -5,6 +5,7 @@
 #include "battle/HeroAnimator.h"
 #include "content/crowd/CrowdContent.h"
 #include "content/fighters/FighterContent.h"
+#include "content/hazards/HazardsContent.h"
 #include "core/GameMaster.h"
 #include "core/Utilities.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +76,7 @@ void AddSoldierBody(engine::Scene& scene, engine::GameObject& root, int standard
 
     engine::GameObject* mesh = Child(scene, root, std::string(Utilities::CHARACTER_MESH_NAME));
     mesh->AddComponent<engine::SkinnedMeshRenderer>()->sharedMesh = {"Soldier"};
+    content::hazards::EquipSoldier(scene, root);
 }
 
 void AddMemberParts(engine::GameObject& root) {
