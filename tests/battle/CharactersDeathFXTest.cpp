@@ -7,8 +7,10 @@
 
 #include "battle/BaseEnemyObj.h"
 #include "battle/EnemyColliderHandle.h"
+#include "battle/PoolEnemy.h"
 #include "content/effects/EffectsContent.h"
 #include "core/PlayerPrefsUtil.h"
+#include "engine/core/Template.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"
@@ -109,17 +111,36 @@ TEST_F(CharactersDeathFXTest, BurstAndBodyLeaveFourSecondsLater) {
     EXPECT_FALSE(burst);
 }
 
-TEST_F(CharactersDeathFXTest, APooledCastleTrooperIsKeptForTheEnemyPool) {
-    engine::GameObject* trooper = Character("Endgame Enemy (12)");
-    trooper->AddComponent<BaseEnemyObj>();
-    engine::Ref<engine::GameObject> body(trooper);
-    trooper->GetComponent<CharactersDeathFX>()->DisplayDeathFX(CharType::Enemy);
-    StepUntil(4.5);
-    EXPECT_TRUE(body);
-    // The name alone does not make a pooled trooper.
+TEST_F(CharactersDeathFXTest, APooledCastleTrooperGoesBackToTheEnemyPoolFourSecondsLater) {
+    engine::TemplateRegistry::Register("Test/Trooper", [this](engine::Scene&) {
+        engine::GameObject* trooper = Character("Endgame Enemy");
+        trooper->AddComponent<BaseEnemyObj>();
+        return trooper;
+    });
+    PoolEnemy* enemies = nullptr;
+    {
+        engine::Scene::ConstructionScope scope(*scene);
+        enemies = scene->CreateGameObject("PoolEnemy")->AddComponent<PoolEnemy>();
+        enemies->enemyPrefab = engine::TemplateRegistry::Load("Test/Trooper");
+    }
+    StepFrames(1);
+    BaseEnemyObj* record = enemies->spawnEnemy({4, 0, 10}, nullptr);
+    ASSERT_NE(record, nullptr);
+    engine::Ref<engine::GameObject> body(&record->gameObject());
+    const double died = scene->time().time;
+    body->GetComponent<CharactersDeathFX>()->DisplayDeathFX(CharType::Enemy);
+    StepUntil(died + 3.9);
+    EXPECT_TRUE(enemies->IsInUse(record));
+    StepUntil(died + 4.1);
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(enemies->IsInUse(record));
+    EXPECT_FALSE(body->activeSelf());
+}
+
+TEST_F(CharactersDeathFXTest, ANamedTrooperWithoutARecordIsDestroyed) {
     engine::Ref<engine::GameObject> lookalike(Character("Endgame Enemy"));
     lookalike->GetComponent<CharactersDeathFX>()->DisplayDeathFX(CharType::Enemy);
-    StepUntil(9.0);
+    StepUntil(4.05);
     EXPECT_FALSE(lookalike);
 }
 
