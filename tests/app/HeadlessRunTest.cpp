@@ -1,0 +1,99 @@
+// crowdrun's headless run: one line per level, the save file kept between runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/HeadlessRun.h"
+#include "core/PlayerPrefsUtil.h"
+#include "engine/data/Prefs.h"
+
+namespace {
+
+using kalvo::sdk::PlayerPrefsUtil;
+
+// A fresh data directory per test, removed afterwards.
+class HeadlessRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dataDir =
+            std::filesystem::temp_directory_path() /
+            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    [[nodiscard]] app::RunSummary Run(int levels) const {
+        app::RunOptions options;
+        options.levels = levels;
+        options.dataDir = dataDir;
+        return app::RunHeadless(options);
+    }
+
+    // Reads (or, with `write`, first writes) the saved level of the data directory.
+    [[nodiscard]] int SavedLevel(int write = 0) const {
+        engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+        if (write > 0) PlayerPrefsUtil::Level.Set(write);
+        const int level = PlayerPrefsUtil::Level.Get();
+        engine::Prefs::Install(nullptr);
+        return level;
+    }
+
+    std::filesystem::path dataDir;
+};
+
+struct LineCase {
+    app::LevelReport report;
+    std::string line;
+};
+
+TEST(LevelReportTest, LinesStartWithTheLevelAndTheOutcomeWord) {
+    using app::LevelOutcome;
+    const std::vector<LineCase> cases = {
+        {{4, LevelOutcome::Win, 23, 1840}, "level 4  win   castle 23  coins 1840"},
+        {{12, LevelOutcome::Lose, 7, 0}, "level 12  lose  castle 7  coins 0"},
+        {{1, LevelOutcome::Dead, 0, 35}, "level 1  dead  castle 0  coins 35"},
+        {{2, LevelOutcome::Castle, 19, 0}, "level 2  castle castle 19  coins 0"},
+        {{3, LevelOutcome::Timeout, 5, 10}, "level 3  timeout castle 5  coins 10"},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(c.report.Line(), c.line);
+}
+
+TEST_F(HeadlessRunTest, PlaysTheFirstLevelGatheringSoldiersAndASecondRunContinues) {
+    const std::regex line(R"(^level \d+  (win |lose|dead|castle)\s*castle \d+  coins \d+$)");
+    const app::RunSummary first = Run(2);
+    ASSERT_FALSE(first.levels.empty());
+    EXPECT_EQ(first.levels.front().level, 1);
+    for (const app::LevelReport& report : first.levels) {
+        EXPECT_TRUE(std::regex_match(report.Line(), line)) << report.Line();
+        EXPECT_NE(report.outcome, app::LevelOutcome::Timeout) << report.Line();
+    }
+    // The first map has soldiers on the way: the crowd reaches the castle bigger than the hero alone.
+    if (first.levels.front().outcome != app::LevelOutcome::Dead) {
+        EXPECT_GT(first.levels.front().castleMembers, 1);
+    }
+    // The run stops early only where the castle battle does not take over.
+    if (first.stopped) {
+        EXPECT_EQ(first.levels.back().outcome, app::LevelOutcome::Castle);
+    }
+
+    const int saved = SavedLevel();
+    const app::RunSummary second = Run(1);
+    ASSERT_EQ(second.levels.size(), 1u);
+    EXPECT_EQ(second.levels.front().level, saved);
+    EXPECT_GE(second.levels.front().coins, first.levels.back().coins);
+}
+
+TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
+    (void)SavedLevel(20);
+    const app::RunSummary run = Run(1);
+    ASSERT_EQ(run.levels.size(), 1u);
+    EXPECT_EQ(run.levels.front().level, 20);
+    EXPECT_NE(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
+}
+
+}  // namespace

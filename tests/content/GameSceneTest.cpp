@@ -1,0 +1,239 @@
+// The game's one scene: every controller wired, the panels' buttons found and pressed by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scene/GameScene.h"
+#include "content/scene/Panels.h"
+#include "core/ButtonController.h"
+#include "core/GameMaster.h"
+#include "core/PlayerPrefsUtil.h"
+#include "core/PlayerStats.h"
+#include "core/PopupManager.h"
+#include "core/UIController.h"
+#include "engine/core/Template.h"
+#include "engine/data/Prefs.h"
+#include "engine/data/Resources.h"
+#include "engine/input/ScriptedFinger.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "platform/Services.h"
+#include "runner/AlliesController.h"
+#include "runner/AlliesMovement.h"
+#include "runner/CameraController.h"
+#include "runner/LevelController.h"
+#include "sdk/FIRhelper.h"
+#include "sdk/MutilLanguage.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using kalvo::sdk::PlayerPrefsUtil;
+
+class GameSceneTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene->SetFixedStep(1.0f / 40.0f);
+        engine::Prefs::Install(engine::Prefs::OpenInMemory());
+        engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
+        services = platform::Services::InstallSimulated();
+        MutilLanguage::ResetInstance();
+        kalvo::sdk::FIRhelper::ResetRunState();
+        finger = &engine::ScriptedFinger::Install(*scene);
+        game = content::BuildGameScene(*scene);
+    }
+
+    void TearDown() override {
+        EngineTest::TearDown();
+        kalvo::sdk::FIRhelper::ResetRunState();
+        MutilLanguage::ResetInstance();
+        platform::Services::Reset();
+        engine::Physics::ResetSettings();
+        engine::Prefs::Install(nullptr);
+    }
+
+    // Taps the active element at `path` and lets the frames of the tap pass.
+    void Tap(const std::string& path) {
+        finger->TapElement(path);
+        StepFrames(2);
+    }
+
+    [[nodiscard]] static bool Shown(const engine::Ref<engine::GameObject>& object) {
+        return object && object->activeInHierarchy();
+    }
+
+    decltype(platform::Services::InstallSimulated()) services;
+    engine::ScriptedFinger* finger = nullptr;
+    content::GameScene game;
+};
+
+TEST_F(GameSceneTest, EveryControllerHasItsReferences) {
+    GameMaster* master = game.master.Get();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(GameMaster::Instance, master);
+    EXPECT_EQ(master->uiController.Get(), game.ui.Get());
+    EXPECT_EQ(master->alliesController.Get(), game.crowd.Get());
+    EXPECT_EQ(master->alliesMovement.Get(), game.movement.Get());
+    EXPECT_EQ(master->cameraController.Get(), game.camera.Get());
+    EXPECT_TRUE(master->directionalLightController);
+    EXPECT_TRUE(master->posCoinUI);
+    EXPECT_EQ(game.builder->alliesController.Get(), game.crowd.Get());
+    EXPECT_EQ(game.stats->uIController.Get(), game.ui.Get());
+    EXPECT_EQ(LevelController::Instance, game.builder.Get());
+    EXPECT_EQ(PlayerStats::Instance, game.stats.Get());
+    ASSERT_TRUE(game.ui->mainCamera);
+    EXPECT_TRUE(game.ui->mainCamera->CompareTag("MainCamera"));
+    EXPECT_EQ(game.ui->mainCamera->transform().GetChild(0)->gameObject().name(), "BaseCamera");
+}
+
+TEST_F(GameSceneTest, EveryScreenAndButtonOfTheSwitcherIsSet) {
+    const UIController& ui = *game.ui;
+    const std::vector<std::pair<std::string, const engine::Ref<engine::GameObject>*>> screens = {
+        {"settingOption", &ui.settingOption},
+        {"endgamePanel", &ui.endgamePanel},
+        {"ingameUI", &ui.ingameUI},
+        {"menuUI", &ui.menuUI},
+        {"winPanel", &ui.winPanel},
+        {"losePanel", &ui.losePanel},
+        {"bonusGiftPanel", &ui.bonusGiftPanel},
+        {"surpriseGift", &ui.surpriseGift},
+        {"chestRewardPanel", &ui.chestRewardPanel},
+        {"notifFightPanel", &ui.notifFightPanel},
+        {"ShopPanel", &ui.ShopPanel},
+        {"panelWeaponPack", &ui.panelWeaponPack},
+        {"buildingPanel", &ui.buildingPanel},
+        {"tutorialBuilding", &ui.tutorialBuilding},
+        {"notifAttackPanel", &ui.notifAttackPanel},
+        {"popupConnection", &ui.popupConnection},
+        {"historyPanel", &ui.historyPanel},
+        {"halloweenGiftPopup", &ui.halloweenGiftPopup},
+        {"tutorial", &ui.tutorial},
+        {"tutorialBonusLevel", &ui.tutorialBonusLevel},
+        {"panelStart", &ui.panelStart},
+        {"processLevelBar", &ui.processLevelBar},
+        {"levelDisplay", &ui.levelDisplay},
+        {"notifIcon", &ui.notifIcon},
+        {"upgradeATKbuttonDisable", &ui.upgradeATKbuttonDisable},
+        {"upgradeDEFbuttonDisable", &ui.upgradeDEFbuttonDisable},
+        {"upgradeCoinbuttonDisable", &ui.upgradeCoinbuttonDisable},
+        {"notificationUpgradeATK", &ui.notificationUpgradeATK},
+        {"upgradeATKFX", &ui.upgradeATKFX},
+    };
+    for (const auto& [name, ref] : screens)
+        EXPECT_TRUE(*ref) << name;
+    const std::vector<std::pair<std::string, const engine::Ref<engine::GameObject>*>> buttons = {
+        {"settingButton", &ui.settingButton},
+        {"continueBtn", &ui.continueBtn},
+        {"noThanksBtn", &ui.noThanksBtn},
+        {"btOtherGame", &ui.btOtherGame},
+        {"openShopBtn", &ui.openShopBtn},
+        {"noADsButton", &ui.noADsButton},
+        {"btnSpawnAlly", &ui.btnSpawnAlly},
+        {"btRestore", &ui.btRestore},
+        {"packWeaponBtn", &ui.packWeaponBtn},
+        {"closePopupConnectionBtn", &ui.closePopupConnectionBtn},
+        {"closeNotif", &ui.closeNotif},
+        {"upgradeATKbutton", &ui.upgradeATKbutton},
+        {"upgradeDEFbutton", &ui.upgradeDEFbutton},
+        {"upgradeCoinHavest", &ui.upgradeCoinHavest},
+        {"panelStart", &ui.panelStart},
+    };
+    for (const auto& [name, ref] : buttons) {
+        ASSERT_TRUE(*ref) << name;
+        EXPECT_NE((*ref)->GetComponent<ButtonController>(), nullptr) << name;
+    }
+    for (const auto* list : {&ui.backToMenuButtonWithCheck, &ui.backToMenuButton, &ui.openBuildingBtn,
+                             &ui.attackOtherPlayerBtn}) {
+        EXPECT_FALSE(list->empty());
+        for (const auto& button : *list)
+            EXPECT_TRUE(button && button->GetComponent<ButtonController>());
+    }
+    for (const auto& key : ui.keysDisplay)
+        EXPECT_TRUE(key && key->transform().GetChild(0));
+    EXPECT_TRUE(ui.coinDisplay && ui.diamondDisplay && ui.popupManager);
+    // The result panel's skip button and title are found by name.
+    EXPECT_EQ(ui.noThanksBtn->name(), content::panels::kSkipButton);
+    EXPECT_NE(ui.winPanel->transform().Find(content::panels::kWinTitle), nullptr);
+}
+
+TEST_F(GameSceneTest, TheFirstFrameOpensTheMenuOnALaidLevelAndATapStartsIt) {
+    StepFrames(1);
+    EXPECT_EQ(game.master->gameStates, GAME_STATES::MENU);
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+    EXPECT_TRUE(Shown(game.ui->panelStart));
+    EXPECT_FALSE(Shown(game.ui->ingameUI));
+    EXPECT_FALSE(game.builder->listCurr.empty());
+    EXPECT_TRUE(game.builder->currBattle);
+    ASSERT_EQ(game.crowd->AlliesCrowd.size(), 1u);
+
+    // Tap to play and hold: the press button acts on the touch, the crowd runs while held.
+    finger->Press({540.0f, 960.0f});
+    StepFrames(1);
+    EXPECT_EQ(game.master->gameStates, GAME_STATES::INGAME);
+    EXPECT_FALSE(Shown(game.ui->panelStart));
+    EXPECT_TRUE(Shown(game.ui->ingameUI));
+    const float z = game.crowd->AlliesCrowd.front()->transform().position().z;
+    StepFrames(10);
+    EXPECT_GT(game.crowd->AlliesCrowd.front()->transform().position().z, z);
+}
+
+TEST_F(GameSceneTest, TheFirstFixedMapCarriesSoldiersToGather) {
+    StepFrames(1);
+    int soldiers = 0;
+    for (engine::GameObject* object : scene->FindGameObjectsWithTag("NeutralChar"))
+        if (object->activeInHierarchy() && object->GetComponentInChildren<engine::Collider>()) ++soldiers;
+    EXPECT_GT(soldiers, 0);
+}
+
+TEST_F(GameSceneTest, AResultIsAnsweredThroughTheNamedButtonsBackToANewLevel) {
+    StepFrames(1);
+    game.ui->OpenEndGamePanel(true, false);
+    StepFrames(1);
+    ASSERT_TRUE(Shown(game.ui->winPanel));
+    Tap("winPanel/skipButton");
+    EXPECT_FALSE(Shown(game.ui->winPanel));
+    ASSERT_TRUE(Shown(game.ui->bonusGiftPanel));
+    Tap("bonusGiftPanel/continueButton");
+    EXPECT_FALSE(Shown(game.ui->bonusGiftPanel));
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+    EXPECT_TRUE(game.ui->isWait4NewPlay);  // the level was rebuilt
+    StepFrames(10);
+    EXPECT_FALSE(game.ui->isWait4NewPlay);
+    EXPECT_TRUE(Shown(game.ui->panelStart));
+}
+
+TEST_F(GameSceneTest, TheLosePanelAndTheMenuScreensLeadBackToTheMenu) {
+    StepFrames(1);
+    game.ui->OnGameOver();
+    StepFrames(1);
+    Tap("losePanel/continueButton");
+    EXPECT_FALSE(Shown(game.ui->losePanel));
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+
+    StepFrames(10);
+    Tap("MainMenu/settingButton");
+    ASSERT_TRUE(Shown(game.ui->settingOption));
+    EXPECT_FALSE(Shown(game.ui->menuUI));
+    Tap("settingOption/backToMenuButton");
+    EXPECT_FALSE(Shown(game.ui->settingOption));
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+
+    Tap("MainMenu/openShopBtn");
+    ASSERT_TRUE(Shown(game.ui->ShopPanel));
+    Tap("ShopPanel/backToMenuButton");
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+}
+
+TEST_F(GameSceneTest, TheRemoveAdsPopupClosesWithItsButton) {
+    StepFrames(1);
+    game.popups->ShowPopUp(1);
+    StepFrames(1);
+    ASSERT_TRUE(game.popups->current);
+    Tap(std::string(content::panels::kCloseButton));
+    StepFrames(1);
+    EXPECT_FALSE(game.popups->current);
+}
+
+}  // namespace
