@@ -6,6 +6,7 @@
 #include "content/crowd/CrowdContent.h"
 #include "content/effects/EffectsContent.h"
 #include "content/fighters/FighterContent.h"
+#include "content/hazards/HazardsContent.h"
 #include "content/levels/LevelContent.h"
 #include "content/scene/FixedMapDressing.h"
 #include "content/scene/Panels.h"
@@ -104,6 +105,8 @@ GameScene BuildGameScene(engine::Scene& scene) {
     LevelController* builder = CreateLevelBuilder(scene);
     crowd::DressLevelTemplates();
     DressFixedMaps();
+    hazards::DressHazardTemplates();
+    hazards::EquipBuilderPickups(*builder);
     builder->alliesController = crowd;
 
     CameraController* camera = scenery::CreateCameraRig(scene, *master);
