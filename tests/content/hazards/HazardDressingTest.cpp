@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/hazards/HazardsContent.h"
+#include "content/levels/LevelContent.h"
+#include "core/PlayerPrefsUtil.h"
+#include "core/Utilities.h"
+#include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
+#include "runner/AllyCollidingHandler.h"
+#include "runner/ItemPickUp.h"
+#include "runner/LevelController.h"
+#include "runner/MachineGunObstacle.h"
+#include "runner/Obstacle_Trigger_Interface.h"
+#include "runner/TriggerButton.h"
+#include "tests/support/CrowdFixture.h"
+
+namespace {
+
+using kalvo::sdk::PlayerPrefsUtil;
+using testing_support::CrowdTest;
+
+class HazardDressingTest : public CrowdTest {
+protected:
+    // Copies of the template at `path`.
+    engine::GameObject* Build(const std::string& path) {
+        return engine::Instantiate(engine::TemplateRegistry::Load(path));
+    }
+
+    // The names of `root` and every object below it.
+    static void Names(const engine::Transform& root, std::vector<std::string>& names) {
+        names.push_back(root.gameObject().name());
+        for (const engine::Transform* child : root.Children())
+            Names(*child, names);
+    }
+
+    // Colliders below `root` tagged as deadly.
+    static int DeadlyParts(engine::GameObject& root) {
+        int count = 0;
+        for (const auto* collider : root.GetComponentsInChildren<engine::Collider>(true)) {
+            const engine::GameObject& object = collider->gameObject();
+            if (object.CompareTag(Utilities::OBSTACLE_STANDARD_COLLIDER_TAG) ||
+                object.CompareTag(Utilities::FRAGILE_OBSTACLE_STANDARD_COLLIDER))
+                ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(HazardDressingTest, EveryObstacleClassHasATemplateWithADeadlyPart) {
+    content::hazards::RegisterHazardTemplates();
+    ASSERT_EQ(content::hazards::HazardClassNames().size(), 26u);
+    for (const std::string& name : content::hazards::HazardClassNames()) {
+        engine::GameObject* copy = Build(content::hazards::HazardPath(name));
+        ASSERT_NE(copy, nullptr) << name;
+        // The machine gun kills through its zone's frame counter instead.
+        if (name == "MachineGunObstacle") {
+            EXPECT_NE(copy->GetComponentInChildren<MachineGunObstacle>(), nullptr);
+        } else {
+            EXPECT_GT(DeadlyParts(*copy), 0) << name;
+        }
+    }
+}
+
+TEST_F(HazardDressingTest, SoldiersCarryTheirHitBoxHandlerAndDeathEffect) {
+    StepFrames(1);
+    engine::GameObject* hitBox = &Hero()->transform().Find("HitBox")->gameObject();
+    auto* handler = hitBox->GetComponent<AllyCollidingHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(handler->bloodFx);
+    EXPECT_TRUE(handler->destructionFXPrefab);
+    EXPECT_EQ(handler->selfStatus.Get(), Hero()->GetComponent<AllyStatus>());
+}
+
+TEST_F(HazardDressingTest, DressedModulesCarryEveryObstacleClassAndTheirTraps) {
+    content::CreateLevelBuilder(*scene);
+    content::crowd::DressLevelTemplates();
+    content::hazards::DressHazardTemplates();
+    const content::LevelCatalogue& catalogue = content::LevelTemplatesCatalogue();
+    std::vector<std::string> placed;
+    for (const auto* list : {&catalogue.fixedMaps, &catalogue.jumps, &catalogue.modules, &catalogue.speeds}) {
+        for (const std::string& path : *list) {
+            engine::GameObject* module = Build(path);
+            ASSERT_NE(module, nullptr) << path;
+            Names(module->transform(), placed);
+        }
+    }
+    for (const std::string& name : content::hazards::HazardClassNames())
+        EXPECT_NE(std::find(placed.begin(), placed.end(), name), placed.end())
+            << name << " is placed nowhere";
+
+    engine::GameObject* traps = Build("Modules/Module/TrapButton");
+    auto* button = traps->transform().Find("TriggerButton")->gameObject().GetComponent<TriggerButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->usingScript);
+    EXPECT_EQ(button->trapElements.size(), 5u);
+}
+
+TEST_F(HazardDressingTest, PickupsAndCoinsComeLive) {
+    LevelController* builder = content::CreateLevelBuilder(*scene);
+    content::hazards::DressHazardTemplates();
+    content::hazards::EquipBuilderPickups(*builder);
+    engine::GameObject* key = engine::Instantiate(builder->keyItemPrefab);
+    ASSERT_NE(key->GetComponent<ItemPickUp>(), nullptr);
+    EXPECT_EQ(key->GetComponent<ItemPickUp>()->itemType, ItemType::Key);
+    EXPECT_EQ(engine::Instantiate(builder->attackItemPrefab)->GetComponent<ItemPickUp>()->itemType,
+              ItemType::Sword);
+    engine::GameObject* gold = Build(content::LevelTemplatesCatalogue().bonusMaps.front());
+    EXPECT_EQ(gold->GetComponentsInChildren<ItemPickUp>().size(), 6u * 3u);
+}
+
+TEST_F(HazardDressingTest, ALaidLevelLosesMembersToItsHazards) {
+    PlayerPrefsUtil::Level.Set(20);
+    LevelController* builder = content::CreateLevelBuilder(*scene);
+    content::crowd::DressLevelTemplates();
+    content::hazards::DressHazardTemplates();
+    builder->alliesController = crowd;
+    builder->testing = true;
+    for (const auto& module : builder->mapItemModule)
+        if (module && module->pathRes.ends_with("/Gauntlet")) builder->testingModules = {module, module};
+    ASSERT_EQ(builder->testingModules.size(), 2u);
+    StepFrames(1);
+    master->gameStates = GAME_STATES::INGAME;
+    finger->Press({540, 400}).Hold(1200);
+    std::size_t most = crowd->AlliesCrowd.size();
+    bool lost = false;
+    for (int frame = 0; frame < 1200 && !lost && master->gameStates == GAME_STATES::INGAME; ++frame) {
+        StepFrames(1);
+        lost = crowd->AlliesCrowd.size() < most;
+        most = std::max(most, crowd->AlliesCrowd.size());
+    }
+    EXPECT_TRUE(lost || master->gameStates == GAME_STATES::ENDGAME);
+    EXPECT_GT(log.Count("checkplay: lay Modules/Module/Gauntlet"), 0);
+}
+
+}  // namespace
