@@ -1,13 +1,19 @@
 #include "runner/LevelController.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "core/PlayerPrefsUtil.h"
+#include "engine/data/Resources.h"
 #include "engine/util/Random.h"
 #include "runner/LevelText.h"
 #include "tests/support/RunnerFixture.h"
 
 namespace {
+
+// A resource folder that holds no army texts, so that a level's army is generated.
+const std::filesystem::path kNoResources = "/nonexistent/crowdrun-resources";
 
 using kalvo::sdk::PlayerPrefsUtil;
 
@@ -244,6 +250,7 @@ TEST_F(LevelControllerTest, ArmySourcesInOrder) {
     EXPECT_NE(PlayerPrefsUtil::memdataenemy.Get().find("230"), std::string::npos);
 
     PlayerPrefsUtil::memdataenemy.Set("");
+    engine::Resources::SetRoot(kNoResources);
     builder->LoadArmyIfHasGen(7);  // nothing configured: 12 troops of (1 + 10)
     ASSERT_EQ(builder->ListEnemys.size(), 12u);
     EXPECT_FLOAT_EQ(builder->ListEnemys[0]->blood, 11.0f);
@@ -254,6 +261,7 @@ TEST_F(LevelControllerTest, UnreadableArmyTextsFallThrough) {
     PlayerPrefsUtil::memdataenemy.Set(R"({"enemys":[{"blood":1}],"allies":{}})");
     engine::Prefs::Installed().SetString("cf_army_level_7",
                                          R"({"enemys":{"count":99999,"blood":1,"power":1,"armor":1}})");
+    engine::Resources::SetRoot(kNoResources);  // no army text either
     builder->LoadArmyIfHasGen(7);
     EXPECT_EQ(builder->ListEnemys.size(), 12u) << "generated";
     EXPECT_TRUE(log.Contains("saved army unreadable"));
