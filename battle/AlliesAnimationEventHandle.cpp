@@ -64,8 +64,7 @@ engine::GameObject* AlliesAnimationEventHandle::FirePointChild(int index) const 
 
 std::string AlliesAnimationEventHandle::EquippedWeaponName() {
     const PlayerStats* stats = PlayerStats::Instance;
-    const WeaponInfo* weapon = stats ? stats->currentGunInfo.Get() : nullptr;
-    return weapon ? weapon->weaponName : std::string();
+    return stats ? stats->currentGunInfo.weaponName : std::string();
 }
 
 void AlliesAnimationEventHandle::PlayParticles(engine::GameObject* effect) {

@@ -229,8 +229,7 @@ void BattleController::PrepareAllies() {
     PlayerStats* stats = PlayerStats::Instance;
     const Stats atk = stats ? stats->playerATK : Stats{};
     const Stats def = stats ? stats->playerDEF : Stats{};
-    const WeaponInfo* weapon = stats ? stats->currentGunInfo.Get() : nullptr;
-    const float damage = weapon ? static_cast<float>(weapon->damage) : 0.0f;
+    const float damage = stats ? static_cast<float>(stats->currentGunInfo.damage) : 0.0f;
     for (const auto& memberRef : crowd->AlliesCrowd) {
         engine::GameObject* member = memberRef.Get();
         if (!member) continue;

@@ -64,7 +64,7 @@ const std::string* HeroEquipment::Equip(const std::string& _name, bool isWeaponU
     WeaponInfo* held = currentWeapon.Get();
     if (isWeaponUnlocked && held) {
         PlayerPrefsUtil::CurrentWeaponItem.Set(name);
-        if (PlayerStats* stats = PlayerStats::Instance) stats->currentGunInfo = currentWeapon;
+        if (PlayerStats* stats = PlayerStats::Instance) stats->currentGunInfo = held->Values();
     }
     return held ? &held->animationName : nullptr;
 }

@@ -71,8 +71,9 @@ public:
     // The owned-weapons string as saved, and the names decoded from it.
     std::string weaponOwned;
     std::vector<std::string> listWeaponOwned;
-    // The equipped weapon; set by the hero's equipment.
-    engine::Ref<WeaponInfo> currentGunInfo;
+    // The equipped weapon's values, copied by the hero's equipment (so they never point at a weapon
+    // object that was destroyed); an empty `weaponName` until a weapon is equipped.
+    WeaponStats currentGunInfo;
     // True once every outfit is owned; from then on outfit rewards turn into coins. Never cleared.
     bool unlockAllItems = false;
     // The free-upgrade video offer is on screen.

@@ -4,10 +4,8 @@
 
 #include "engine/core/Component.h"
 
-// One weapon, on each weapon template; every value is set on the template. The hero's equipment
-// hands the equipped one to `PlayerStats::currentGunInfo`. Main thread only.
-class WeaponInfo final : public engine::Component {
-public:
+// The values of one weapon, copied wherever they must outlive the weapon object.
+struct WeaponStats {
     int id = 0;
     // Percent by which the castle battle raises the hero's power, armour and hit points.
     int damage = 0;
@@ -17,4 +15,12 @@ public:
     std::string weaponName;
     // Prefix of the hero's animation states while this weapon is held ("<prefix>Idle", …).
     std::string animationName;
+};
+
+// One weapon, on each weapon template; every value is set on the template. The hero's equipment
+// copies the equipped one's values into `PlayerStats::currentGunInfo`. Main thread only.
+class WeaponInfo final : public engine::Component, public WeaponStats {
+public:
+    // This weapon's values, by value.
+    [[nodiscard]] WeaponStats Values() const { return *this; }
 };

@@ -38,11 +38,7 @@ protected:
     }
 
     // A weapon in the hero's hands with `damage` percent.
-    void Weapon(int damage) {
-        auto* weapon = Create("Weapon")->AddComponent<WeaponInfo>();
-        weapon->damage = damage;
-        stats->currentGunInfo = weapon;
-    }
+    void Weapon(int damage) { stats->currentGunInfo.damage = damage; }
 };
 
 TEST_F(BattleControllerTest, PreparesTheHeroFromThePlayersStatsAndTheOthersFromTheArmy) {

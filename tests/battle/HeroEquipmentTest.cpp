@@ -71,7 +71,7 @@ TEST_F(HeroEquipmentTest, FirstActiveEquipsTheSavedWeaponAndOutfit) {
     CreateHero();
     ASSERT_NE(equipment->currentWeapon.Get(), nullptr);
     EXPECT_EQ(equipment->currentWeapon->weaponName, "Uzi");
-    EXPECT_EQ(stats->currentGunInfo.Get(), equipment->currentWeapon.Get());
+    EXPECT_EQ(stats->currentGunInfo.weaponName, equipment->currentWeapon->weaponName);
     EXPECT_EQ(hero->currentGun, "SMG_");
     EXPECT_EQ(animator->GetCurrentState().name, "SMG_Idle");
     ASSERT_NE(head->currentItem.Get(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(HeroEquipmentTest, SavedNameWithoutTemplateFallsBackToTheDefaultWeapon) {
     CreateHero();
     ASSERT_NE(equipment->currentWeapon.Get(), nullptr);
     EXPECT_EQ(equipment->currentWeapon->weaponName, "AK47Classic");
-    EXPECT_EQ(stats->currentGunInfo.Get(), equipment->currentWeapon.Get()) << "never a destroyed weapon";
+    EXPECT_EQ(stats->currentGunInfo.weaponName, "AK47Classic") << "never a destroyed weapon";
     EXPECT_EQ(PlayerPrefsUtil::CurrentWeaponItem.Get(), "AK47Classic");
     EXPECT_TRUE(log.Contains("no weapon template named \"RemovedGun\""));
 }
@@ -96,7 +96,8 @@ TEST_F(HeroEquipmentTest, TryingOnALockedWeaponNeitherSavesNorTouchesThePlayersG
     EXPECT_EQ(WeaponsInHand(), 1) << "the previous weapon is destroyed";
     EXPECT_EQ(equipment->currentWeapon->weaponName, "Uzi");
     EXPECT_EQ(PlayerPrefsUtil::CurrentWeaponItem.Get(), "AK47Classic");
-    EXPECT_EQ(stats->currentGunInfo.Get(), nullptr) << "the player's weapon was the destroyed one";
+    EXPECT_EQ(stats->currentGunInfo.weaponName, "AK47Classic")
+        << "the player's gun keeps the values of the weapon it had, though that object is gone";
     (void)equipped;
 }
 
@@ -104,7 +105,7 @@ TEST_F(HeroEquipmentTest, EquipAndShowNewWeaponSavesAndShowsOff) {
     CreateHero();
     equipment->EquipAndShowNewWeapon("Uzi", true);
     EXPECT_EQ(PlayerPrefsUtil::CurrentWeaponItem.Get(), "Uzi");
-    EXPECT_EQ(stats->currentGunInfo.Get(), equipment->currentWeapon.Get());
+    EXPECT_EQ(stats->currentGunInfo.weaponName, equipment->currentWeapon->weaponName);
     EXPECT_EQ(Target().name, "SMG_ShowOff");
 }
 
