@@ -26,6 +26,7 @@ public:
     // Switches the hit box's collider on or off (nothing when there is none).
     void SetColliderEnabled(bool on);
 
+    // An ally bullet's contact: hit count, rate-limited blood, the bullet's return (see the class).
     void OnTriggerEnter(engine::Collider& other) override;
 
 protected:
