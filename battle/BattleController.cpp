@@ -601,6 +601,7 @@ void BattleController::ReportLoss() {
     using namespace kalvo::sdk;
     const int level = PlayerPrefsUtil::Level.Get();
     if (GameMaster* master = GameMaster::Instance) master->gameStates = GAME_STATES::MENU;
+    LogEventApi::logLoseLevel(level, 0);
     FIRhelper::logEvent(engine::Format("level_{0:000}_lose", level));
     AnalyticCommonParam::Add(AnalyticCommonParam::battleLose, 1);
     AdjustHelper::LogEvent(AdjustEventName::Level_Fail, {{"level_fail", std::to_string(level)}});

@@ -29,9 +29,11 @@ void EndgameController::OnPreBattle() {
         }
         return;
     }
-    // The final-bonus chest's deployment is not built yet: the chest only has to be found.
-    if (!scene().FindObjectOfType<FinalBonusCtr>())
+    if (FinalBonusCtr* chest = scene().FindObjectOfType<FinalBonusCtr>()) {
+        chest->DeployAlly();
+    } else {
         engine::Log::Debug("checkplay: endgame: no final-bonus chest is laid");
+    }
 }
 
 void EndgameController::OnBattleStart(engine::Transform* allyCrowdAnchor) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The game server's event log. Only the logger of a won level is declared so far; the server event
+// The game server's event log. Only the loggers the game calls so far are declared; the server event
 // log replaces this declaration.
 class LogEventApi final {
 public:
@@ -8,6 +8,9 @@ public:
 
     // Logs a won level ("win_level" with "level" and "typelevel"). Sends nothing yet.
     static void logWinLevel(int /*level*/, int /*typelv*/) {}
+    // Logs a lost level ("lose_level" with "level" and "typelevel": 0 castle battle, 2 tap-to-spawn
+    // bonus level). Sends nothing yet.
+    static void logLoseLevel(int /*level*/, int /*typelv*/) {}
     // Logs the start of a level ("play_level" with "level" and "typelevel": 0 normal, 1 bonus map,
     // 2 tap-to-spawn bonus level). Sends nothing yet.
     static void logPlayLevel(int /*level*/, int /*typelv*/) {}

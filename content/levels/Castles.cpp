@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/BattleController.h"
+#include "content/battle/BattleContent.h"
 #include "content/levels/LevelFamilies.h"
 #include "content/levels/ModuleParts.h"
 #include "core/Utilities.h"
@@ -30,6 +31,7 @@ engine::GameObject* BuildCastle(engine::Scene& scene, const std::string& path, i
     AddAnchor(scene, *root, "RightSpawner", {8, 0, 40});
     AddAnchor(scene, *root, "Gate", {0, 0, 48});
     AddAnchor(scene, *root, "Keep", {0, 0, 60});
+    content::battle::DressCastle(scene, *root);
     return root;
 }
 

@@ -2,7 +2,10 @@
 #include "content/scene/GameScene.h"
 
 #include "ads/AdsHelper.h"
+#include "battle/BloodFXDelayer.h"
 #include "battle/EndgameController.h"
+#include "battle/PoolEnemy.h"
+#include "content/battle/BattleContent.h"
 #include "content/crowd/CrowdContent.h"
 #include "content/effects/EffectsContent.h"
 #include "content/fighters/FighterContent.h"
@@ -43,6 +46,8 @@ void RegisterContent() {
     effects::RegisterEffectTemplates();
     fighters::RegisterFighterAnimations();
     fighters::RegisterFighterSkins();
+    battle::ConfigureBattleLayers();
+    battle::RegisterBattleTemplates();
     scenery::RegisterSceneryTemplates();
 }
 
@@ -92,6 +97,8 @@ GameScene BuildGameScene(engine::Scene& scene) {
     auto* master = controller->AddComponent<GameMaster>();
     auto* ui = controller->AddComponent<UIController>();
     master->uiController = ui;
+    // The blood-splash limiter that the hit boxes look for on the game-state controller's object.
+    controller->AddComponent<BloodFXDelayer>();
 
     CreateAudio(scene);
 
@@ -121,7 +128,8 @@ GameScene BuildGameScene(engine::Scene& scene) {
                        mainCamera ? mainCamera->gameObject().GetComponent<engine::Camera>() : nullptr);
 
     effects::CreateBulletPool(scene);
-    scene.CreateGameObject("EndgameController")->AddComponent<EndgameController>();
+    handles.enemyPool = battle::CreateEnemyPool(scene);
+    handles.endgame = battle::CreateEndgameController(scene);
 
     engine::GameObject* canvas = panels::BuildPanels(scene, *ui);
     if (ui->coinDisplay) master->posCoinUI = &ui->coinDisplay->gameObject();

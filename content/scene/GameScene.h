@@ -6,9 +6,11 @@
 class AlliesController;
 class AlliesMovement;
 class CameraController;
+class EndgameController;
 class GameMaster;
 class LevelController;
 class PlayerStats;
+class PoolEnemy;
 class PopupManager;
 class UIController;
 
@@ -29,14 +31,19 @@ struct GameScene {
     engine::Ref<AlliesMovement> movement;
     engine::Ref<CameraController> camera;
     engine::Ref<PopupManager> popups;
+    // The castle troopers' pool and the end-of-level dispatcher that starts the castle battle.
+    engine::Ref<PoolEnemy> enemyPool;
+    engine::Ref<EndgameController> endgame;
     // The root canvas that holds every panel.
     engine::Ref<engine::GameObject> canvas;
 };
 
-// Registers all content (layers, level, crowd, fighter, effect and scenery templates) and creates the
-// scene's objects with every controller and its configured references: game state and screens, save
-// economy, sound, the level builder, the crowd, the follow camera, light and scenery, the bullet
-// pools, the end-of-level dispatcher, the SDK and ad objects and the UI panels. Everything is created
+// Registers all content (layers, level, crowd, fighter, effect, castle battle and scenery templates)
+// and creates the scene's objects with every controller and its configured references: game state
+// and screens with the blood-splash limiter, save economy, sound, the level builder (its castles come
+// dressed for the battle), the crowd, the follow camera, light and scenery, the bullet pools, the
+// enemy pool, the end-of-level dispatcher, the SDK and ad objects and the UI panels with the phone
+// fitting. Everything is created
 // inside one construction scope, so no creation step of any controller runs before all references are
 // set; the first level is built at the first frame. Call once on an empty scene, after the process
 // services (preference store, resources, platform services) are installed. Main thread.

@@ -16,6 +16,7 @@
 #include "core/SettingsController.h"
 #include "core/StarButton.h"
 #include "core/UIController.h"
+#include "core/UiForAndroid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -202,7 +203,10 @@ void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
 
     GameObject* ingame = Panel(scene, kIngame, canvas, false);
     ui.ingameUI = ingame;
-    GameObject* keys = Rect(scene, "ingameKeys", *ingame, {0.0f, 1.0f}, {200, -260}, {300, 80});
+    // The key panel spans the in-game HUD, so the phone fitting can keep the banner's strip free at
+    // its top; the key row hangs from its top left corner.
+    GameObject* keyPanel = Stretch(scene, kIngameKeys, *ingame);
+    GameObject* keys = Rect(scene, "keysRow", *keyPanel, {0.0f, 1.0f}, {200, -260}, {300, 80});
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), *keys, {0.0f, 0.5f},
                                 {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
@@ -388,6 +392,61 @@ void BuildPopups(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.popupManager = popups;
 }
 
+// ---- Fitting to the phone: the banner's background, the splash and the fitter.
+
+engine::RectTransform* RectOf(const engine::Ref<GameObject>& object) {
+    return object ? object->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+engine::RectTransform* RectOf(engine::Component* component) {
+    return component ? component->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// The rect transform at the name path `path` ("a/b") below the canvas, or null.
+engine::RectTransform* RectAt(GameObject& canvas, const std::string& path) {
+    engine::Transform* found = canvas.transform().Find(path);
+    return found ? found->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+}
+
+GameObject* BuildBannerBackground(Scene& scene, GameObject& canvas) {
+    // Its top anchor is the banner's share of the screen height; the fitter moves it to the top
+    // of the screen at the first frame.
+    GameObject* banner = Stretch(scene, kBannerBackground, canvas);
+    engine::RectTransform::Of(*banner).SetAnchors({0.0f, 0.0f}, {1.0f, kBannerShare});
+    Picture(*banner)->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    return banner;
+}
+
+// Drawn over every panel while it is up; it takes no taps, so an early tap still reaches the menu.
+GameObject* BuildSplash(Scene& scene, GameObject& canvas) {
+    GameObject* splash = Stretch(scene, kSplash, canvas);
+    Picture(*splash)->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    GameObject* panel = Stretch(scene, "Panel", *splash);
+    Picture(*Rect(scene, "Logo", *panel, {0.5f, 0.6f}, {0, 0}, {500, 500}), "logo");
+    Caption(scene, "Dots", *panel, "..", {0.5f, 0.35f});
+    splash->SetActive(false);
+    return splash;
+}
+
+void AddPhoneFitting(Scene& scene, GameObject& canvas, UIController& ui) {
+    auto* fitter = canvas.AddComponent<UiForAndroid>();
+    fitter->groupBtUpdate = RectAt(canvas, std::string(kMenu) + "/GroupBtUpdate");
+    fitter->tuttran = RectOf(ui.tutorial);
+    fitter->ingameKeys = RectAt(canvas, std::string(kIngame) + "/" + std::string(kIngameKeys));
+    fitter->ingameSlidebar = RectOf(ui.processLevelBar);
+    fitter->txtlevel = RectOf(ui.levelDisplay);
+    fitter->imgCoin = RectAt(canvas, "CoinCounter/imgCoin");
+    fitter->diamondText = RectOf(ui.diamondDisplay.Get());
+    fitter->posCoin4Ani = RectOf(ui.coinDisplay.Get());
+    fitter->btsetting = RectOf(ui.settingButton);
+    fitter->engame = RectOf(ui.endgamePanel);
+    fitter->bgbanner = &engine::RectTransform::Of(*BuildBannerBackground(scene, canvas));
+    for (const auto& button : ui.backToMenuButton)
+        if (engine::RectTransform* rect = RectOf(button)) fitter->backBtn.emplace_back(rect);
+    // The base screens' player card, attack target and zoom button are not built: left unset.
+    fitter->splash = BuildSplash(scene, canvas);
+}
+
 }  // namespace
 
 engine::GameObject* BuildPanels(engine::Scene& scene, UIController& ui, engine::Transform* parent) {
@@ -405,6 +464,7 @@ engine::GameObject* BuildPanels(engine::Scene& scene, UIController& ui, engine::
     BuildGiftPanels(scene, *canvas, ui);
     BuildMenuScreens(scene, *canvas, ui);
     BuildPopups(scene, *canvas, ui);
+    AddPhoneFitting(scene, *canvas, ui);
     return canvas;
 }
 

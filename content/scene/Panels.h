@@ -35,6 +35,12 @@ inline constexpr std::string_view kSettings = "settingOption";
 inline constexpr std::string_view kConnectionPopup = "popupConnection";
 inline constexpr std::string_view kAttackNotice = "notifAttackPanel";
 inline constexpr std::string_view kPopups = "Popups";
+// The in-game key panel (under "ingameUI"), the top banner's background and the splash overlay.
+inline constexpr std::string_view kIngameKeys = "ingameKeys";
+inline constexpr std::string_view kBannerBackground = "bgBanner";
+inline constexpr std::string_view kSplash = "Splash";
+// The banner's background covers this share of the screen height, at the top.
+inline constexpr float kBannerShare = 0.05f;
 
 // Names of the buttons on the end-of-level panels, the gifts and the chest room.
 inline constexpr std::string_view kSkipButton = "skipButton";
@@ -48,9 +54,10 @@ inline constexpr std::string_view kCloseButton = "closeButton";
 
 // Creates the root canvas under `parent` with every panel, sets every screen, button, counter and
 // upgrade-button field of `ui`, and adds the popup queue (with the remove-ads and rating popup
-// templates, under "Popups") and the settings panel's controller. Panels other than the menu's start
-// hidden; the screen switcher sets their states at its first frame. Call inside a construction scope,
-// before `ui` wakes. Returns the canvas.
+// templates, under "Popups"), the settings panel's controller, and on the canvas the phone fitting
+// (`UiForAndroid`: the HUD's rectangles, the banner's background and the splash, drawn last). Panels
+// other than the menu's start hidden; the screen switcher sets their states at its first frame. Call
+// inside a construction scope, before `ui` wakes. Returns the canvas.
 engine::GameObject* BuildPanels(engine::Scene& scene, UIController& ui, engine::Transform* parent = nullptr);
 
 }  // namespace content::panels

@@ -25,8 +25,9 @@ constexpr glm::vec2 kFinger{540.0f, 400.0f};
 // Enough frames for any stretch of the test level (the whole level takes well under this).
 constexpr int kFrameLimit = 2000;
 
-// Stands in for the castle's first detector: the first crowd member's standard collider switches
-// the run to the castle approach (ENDGAME, PRE_BATTLE), once.
+// Stands in for the end-of-level dispatcher at the castle's first detector, on a box of its own at
+// the detector's place: the first crowd member's standard collider switches the run to the castle
+// approach (ENDGAME, PRE_BATTLE), once.
 class PreBattleProbe final : public engine::Component {
 public:
     int hits = 0;
@@ -68,15 +69,21 @@ protected:
         return nullptr;
     }
 
+    // The castle comes with its detectors; the probe stands on a child of the first one, with a box
+    // of the same size, as the scene has no dispatcher here.
     void AddCastleProbe() {
         ASSERT_TRUE(builder->currBattle);
         engine::Transform* anchor = builder->currBattle->transform().Find("EndgameDetector_PreBattle");
         ASSERT_NE(anchor, nullptr);
-        auto* box = anchor->gameObject().AddComponent<engine::BoxCollider>();
-        box->size = {16, 4, 1};
-        box->center = {0, 2, 0};
+        detectorBox = anchor->gameObject().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(detectorBox, nullptr);
+        engine::GameObject* stand = scene->CreateGameObject("PreBattleProbe", anchor);
+        stand->SetLayer(anchor->gameObject().layer());
+        auto* box = stand->AddComponent<engine::BoxCollider>();
+        box->size = detectorBox->size;
+        box->center = detectorBox->center;
         box->isTrigger = true;
-        probe = anchor->gameObject().AddComponent<PreBattleProbe>();
+        probe = stand->AddComponent<PreBattleProbe>();
     }
 
     // The tap on the start panel: the press button fires on pointer down, in the frame of the press.
@@ -104,6 +111,7 @@ protected:
     LevelController* builder = nullptr;
     ButtonController* startButton = nullptr;
     PreBattleProbe* probe = nullptr;
+    engine::BoxCollider* detectorBox = nullptr;
 };
 
 TEST_F(CrowdPlaythroughTest, RunsTheLaidLevelToTheCastle) {
@@ -158,6 +166,7 @@ TEST_F(CrowdPlaythroughTest, RunsTheLaidLevelToTheCastle) {
     ASSERT_TRUE(StepUntil([&] { return probe->hits > 0; }));
     EXPECT_EQ(probe->hits, 1);
     EXPECT_EQ(master->gameStates, GAME_STATES::ENDGAME);
+    EXPECT_FALSE(detectorBox->enabled()) << "the castle's own first detector fired too";
     finger->Idle(1);
     const float atDetector = Hero()->transform().position().z;
     StepFrames(10);
