@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/BattleController.h"
+#include "battle/BonusLevelController.h"
 #include "battle/BulletType.h"
 #include "battle/CharactersDeathFX.h"
 #include "battle/PoolingBullet.h"
@@ -134,7 +135,9 @@ void EnemyAnimationEvent::PlayDualHandGun2() {
 
 bool EnemyAnimationEvent::IsFightOn() {
     const BattleController* battle = BattleController::Instance;
-    return battle && !battle->AllyCrowd().empty();
+    if (battle && !battle->AllyCrowd().empty()) return true;
+    const BonusLevelController* bonus = BonusLevelController::Instance;
+    return bonus && !bonus->listAllies.empty();
 }
 
 void EnemyAnimationEvent::LaunchRocket(const engine::Ref<engine::GameObject>& ref, std::string_view what,

@@ -8,6 +8,7 @@
 #include "battle/BossHealthBar.h"
 #include "battle/CharactersDeathFX.h"
 #include "battle/EndgameController.h"
+#include "battle/EnemyAnimationEvent.h"
 #include "battle/EnemyColliderHandle.h"
 #include "battle/EnemyTroopAnimator.h"
 #include "battle/PoolEnemy.h"
@@ -64,9 +65,33 @@ engine::GameObject* BuildTrooper(engine::Scene& scene) {
     mesh->AddComponent<engine::SkinnedMeshRenderer>()->sharedMesh = {"Trooper"};
     auto* animator = root->AddComponent<EnemyTroopAnimator>();
     animator->selfAnimator = AddAnimator(*mesh, content::fighters::kTrooperController);
+    content::effects::AddTrooperGunfire(scene, *mesh);
     AddHitBox(scene, *root, kTrooperRadius, kTrooperHeight);
     content::effects::AddDeathFX(*root);
     return root;
+}
+
+// The receiver of the boss's gunfire and death events on its model (the animator's object): the
+// muzzle points of every boss gun, the pistols' flashes on the guns (children 2 and 3), and the
+// rocket for the launchers.
+void AddBossGunfire(engine::Scene& scene, engine::GameObject& model) {
+    using content::effects::AddMuzzlePoint;
+    engine::GameObject& gun = model.transform().GetChild(2)->gameObject();
+    engine::GameObject& gun1 = model.transform().GetChild(3)->gameObject();
+    auto* events = model.AddComponent<EnemyAnimationEvent>();
+    AddMuzzlePoint(scene, gun, "GunFlash", glm::vec3(0.0f, 0.0f, 0.6f));
+    AddMuzzlePoint(scene, gun1, "GunFlash", glm::vec3(0.0f, 0.0f, 0.6f));
+    events->gun = &gun;
+    // The pistols, the machine gun, the rocket and the cannon shoot along their point's right axis.
+    events->firePoint = AddMuzzlePoint(scene, model, "FirePoint", {0.5f, 1.6f, 1.0f}, {0, -90, 0});
+    events->firePoint1 = AddMuzzlePoint(scene, model, "FirePoint1", {-0.5f, 1.6f, 1.0f}, {0, -90, 0});
+    events->firePointRifle = AddMuzzlePoint(scene, model, "FirePointRifle", {0.3f, 1.7f, 1.2f});
+    events->firePointMachineGun =
+        AddMuzzlePoint(scene, model, "FirePointMachineGun", {0.4f, 1.5f, 1.4f}, {0, -90, 0});
+    events->firePointRocket =
+        AddMuzzlePoint(scene, model, "FirePointRocket", {0.6f, 2.6f, 0.4f}, {0, -90, 0});
+    events->firePointCanon = AddMuzzlePoint(scene, model, "FirePointCanon", {0.6f, 1.4f, 1.2f}, {0, 90, 0});
+    events->rocketPrefab = engine::TemplateRegistry::Load(content::effects::kRocketPath);
 }
 
 engine::GameObject* BuildBoss(engine::Scene& scene) {
@@ -85,6 +110,7 @@ engine::GameObject* BuildBoss(engine::Scene& scene) {
         gun->AddComponent<engine::MeshRenderer>();
     }
     model->transform().GetChild(3)->gameObject().SetActive(false);
+    AddBossGunfire(scene, *model);
 
     auto* animator = root->AddComponent<BossAnimator>();
     animator->selfAnimator = controller;

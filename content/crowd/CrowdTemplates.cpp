@@ -2,8 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "battle/AlliesAnimationEventHandle.h"
 #include "battle/HeroAnimator.h"
 #include "content/crowd/CrowdContent.h"
+#include "content/effects/EffectsContent.h"
 #include "content/fighters/FighterContent.h"
 #include "content/hazards/HazardsContent.h"
 #include "core/GameMaster.h"
@@ -21,6 +23,7 @@
 #include "runner/AlliesController.h"
 #include "runner/AlliesGatherer.h"
 #include "runner/AlliesMovement.h"
+#include "runner/AllyFightingHandler.h"
 #include "runner/AllyJumping.h"
 #include "runner/AllyStatus.h"
 #include "runner/AllyTroopAnimator.h"
@@ -38,6 +41,8 @@ constexpr float kSoldierHeight = 2.0f;
 // A gatherer reaches a member this far from the soldier's axis (beyond the member's own radius), so
 // that soldiers standing two units apart join in a chain.
 constexpr float kGathererRadius = 1.6f;
+// Where a soldier's shots leave from, in the mesh's space.
+constexpr glm::vec3 kMuzzleOffset{0.25f, 1.3f, 0.6f};
 
 // Makes `layer` touch only the layers in `touching`.
 void TouchOnly(int layer, std::initializer_list<int> touching) {
@@ -85,11 +90,18 @@ void AddMemberParts(engine::GameObject& root) {
     root.AddComponent<AllyJumping>();
 }
 
-// Gives the mesh (child 2) the animation controller `controller`.
-engine::Animator* AddMeshAnimator(engine::GameObject& root, std::string_view controller) {
-    auto* animator = root.transform().GetChild(2)->gameObject().AddComponent<engine::Animator>();
+// Gives the mesh (child 2) the animation controller `controller` and, beside it, the receiver of its
+// shooting events: an aim point in front of the chest whose first child is the pistol's muzzle flash.
+engine::Animator* AddMeshAnimator(engine::Scene& scene, engine::GameObject& root,
+                                  std::string_view controller) {
+    engine::GameObject& mesh = root.transform().GetChild(2)->gameObject();
+    auto* animator = mesh.AddComponent<engine::Animator>();
     if (!animator->SetController(controller))
         engine::Log::Debug("crowd content: no animation controller " + std::string(controller));
+    engine::GameObject* aim = content::effects::AddMuzzlePoint(scene, mesh, "FirePoint", kMuzzleOffset);
+    auto* events = mesh.AddComponent<AlliesAnimationEventHandle>();
+    events->firePoint = aim;
+    events->muzzleFX = &aim->transform().GetChild(0)->gameObject();
     return animator;
 }
 
@@ -99,7 +111,7 @@ engine::GameObject* BuildHero(engine::Scene& scene) {
     AddSoldierBody(scene, *root, kAllyCharacterLayer);
     auto* animator = root->AddComponent<HeroAnimator>();
     // The controller sits on the mesh, not on the first child (the standard collider).
-    animator->selfAnimator = AddMeshAnimator(*root, content::fighters::kHeroController);
+    animator->selfAnimator = AddMeshAnimator(scene, *root, content::fighters::kHeroController);
     animator->currentGun = std::string(content::fighters::Weapons().front().animationName);
     return root;
 }
@@ -126,7 +138,7 @@ void BuildNeutralSoldier(engine::Scene& scene, engine::GameObject& root) {
     AddMemberParts(root);
     root.AddComponent<AllyTroopAnimator>();
     AddSoldierBody(scene, root, kNeutralCharacterLayer);
-    AddMeshAnimator(root, content::fighters::kMemberController);
+    AddMeshAnimator(scene, root, content::fighters::kMemberController);
 
     engine::GameObject* gathererObject = Child(scene, root, "Gatherer");
     gathererObject->SetLayer(kGathererLayer);
@@ -161,6 +173,7 @@ AlliesController* CreateCrowd(engine::Scene& scene, GameMaster& master, engine::
     crowd->heroPrefab = engine::TemplateRegistry::Load(kHeroPath);
     crowd->allyMaterial = std::make_shared<engine::Material>("AllyMaterial");
     auto* movement = root->AddComponent<AlliesMovement>();
+    root->AddComponent<AllyFightingHandler>();
     master.alliesController = crowd;
     master.alliesMovement = movement;
     return crowd;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battle/CharactersDeathFX.h"
+#include "battle/EnemyAnimationEvent.h"
 #include "battle/EnemyColliderHandle.h"
 #include "battle/PoolingBullet.h"
 #include "content/effects/EffectsContent.h"
@@ -19,6 +20,10 @@ namespace {
 std::shared_ptr<engine::Material> Shared(std::string_view name) {
     return engine::MaterialLibrary::Shared(name);
 }
+
+// How long a muzzle flash lasts (s) and where a trooper's rifle muzzle sits on its model.
+constexpr float kMuzzleFlashTime = 0.1f;
+constexpr glm::vec3 kTrooperRifleMuzzle{0.2f, 1.3f, 0.7f};
 
 }  // namespace
 
@@ -80,6 +85,29 @@ EnemyColliderHandle* AddEnemyHitBox(engine::Scene& scene, engine::GameObject& en
     auto* handle = hitBox->AddComponent<EnemyColliderHandle>();
     handle->bloodFX = AddBloodSplash(scene, *hitBox);
     return handle;
+}
+
+engine::GameObject* AddMuzzlePoint(engine::Scene& scene, engine::GameObject& parent, std::string_view name,
+                                   const glm::vec3& localPosition, const glm::vec3& localEuler) {
+    engine::Scene::ConstructionScope scope(scene);
+    engine::GameObject* point = scene.CreateGameObject(std::string(name), &parent.transform());
+    point->transform().SetLocalPosition(localPosition);
+    point->transform().SetLocalEulerAngles(localEuler);
+    engine::GameObject* flash = scene.CreateGameObject("MuzzleFlash", &point->transform());
+    auto* particles = flash->AddComponent<engine::ParticleSystem>();
+    particles->main.loop = false;
+    particles->main.playOnAwake = false;
+    particles->main.duration = kMuzzleFlashTime;
+    particles->main.startLifetime = kMuzzleFlashTime;
+    particles->main.startColor = {1.0f, 0.85f, 0.4f, 1.0f};
+    return point;
+}
+
+EnemyAnimationEvent* AddTrooperGunfire(engine::Scene& scene, engine::GameObject& model) {
+    engine::Scene::ConstructionScope scope(scene);
+    auto* events = model.AddComponent<EnemyAnimationEvent>();
+    events->firePointRifle = AddMuzzlePoint(scene, model, "FirePointRifle", kTrooperRifleMuzzle);
+    return events;
 }
 
 }  // namespace content::effects

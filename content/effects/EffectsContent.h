@@ -2,7 +2,10 @@
 
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 class CharactersDeathFX;
+class EnemyAnimationEvent;
 class EnemyColliderHandle;
 class PoolingBullet;
 
@@ -73,5 +76,16 @@ EnemyColliderHandle* AddEnemyHitBox(engine::Scene& scene, engine::GameObject& en
 
 // A child "BloodFX" of `parent` whose particle system is a blood splash (played on request).
 engine::GameObject* AddBloodSplash(engine::Scene& scene, engine::GameObject& parent);
+
+// A muzzle point: a child `name` of `parent` at a local position and turn (degrees), whose first child
+// "MuzzleFlash" has the flash's particle system (played on request).
+engine::GameObject* AddMuzzlePoint(engine::Scene& scene, engine::GameObject& parent, std::string_view name,
+                                   const glm::vec3& localPosition,
+                                   const glm::vec3& localEuler = glm::vec3(0.0f));
+
+// Gives a trooper's model (the object of its animator) the receiver of its gunfire events: an
+// `EnemyAnimationEvent` with a rifle muzzle point "FirePointRifle" in front of the chest, from which
+// its rifle and shotgun fire.
+EnemyAnimationEvent* AddTrooperGunfire(engine::Scene& scene, engine::GameObject& model);
 
 }  // namespace content::effects

@@ -100,26 +100,56 @@ void RegisterHero() {
     engine::AnimatorControllerTable::Register(Controller(kHeroController, std::move(layer)));
 }
 
+// The gunfire events of each boss gun's Shoot1 and Shoot2 clips (fired by the enemy animation events
+// on the boss's model). The launchers shoot only through Shoot2, the other guns only through Shoot1.
+struct BossGunEvents {
+    std::string_view prefix;
+    std::vector<engine::AnimationEvent> shoot1;
+    std::vector<engine::AnimationEvent> shoot2;
+};
+
+std::vector<BossGunEvents> BossGunfire() {
+    return {
+        {"Dual_Pistol_", {At(0.1f, "PlayDualHandGun1"), At(0.4f, "PlayDualHandGun2")}, {}},
+        {"Rifle_",
+         {At(0.05f, "PlayRifleGunSound"), At(0.2f, "PlayRifleGunFX"), At(0.35f, "PlayRifleGunFX")},
+         {}},
+        {"Gatling_",
+         {At(0.05f, "PlayMachineGunFX"), At(0.2f, "PlayMachineGunFX"), At(0.35f, "PlayMachineGunFX"),
+          At(0.5f, "PlayMachineGunFX")},
+         {}},
+        {"Nova_", {At(0.25f, "PlayShotGunFX")}, {}},
+        {"Bazooka_", {}, {At(0.5f, "PlayRocketFX")}},
+        {"Canon_", {}, {At(0.5f, "PlayCanonGunFX")}},
+    };
+}
+
 void RegisterBoss() {
     engine::AnimatorLayer layer;
     layer.defaultState = "Dual_Pistol_Idle";
-    for (std::string_view prefix : {"Dual_Pistol_", "Rifle_", "Gatling_", "Nova_", "Bazooka_", "Canon_"}) {
+    for (const BossGunEvents& gun : BossGunfire()) {
         std::vector<ClipSpec> clips = MovementClips();
-        clips.push_back({"Shoot1", 0.6f, true, {}});
-        clips.push_back({"Shoot2", 1.2f, true, {}});
-        AddClips(layer, "Boss", prefix, clips);
+        clips.push_back({"Shoot1", 0.6f, true, gun.shoot1});
+        clips.push_back({"Shoot2", 1.2f, true, gun.shoot2});
+        AddClips(layer, "Boss", gun.prefix, clips);
     }
-    AddClips(layer, "Boss", "", {{"Boss_Dead", 1.8f, false, {}}});
+    // The boss falls, and its death effect and rewards follow before the fall ends.
+    AddClips(layer, "Boss", "", {{"Boss_Dead", 1.8f, false, {At(kBossDeadEventTime, "PlayDeadFX")}}});
     engine::AnimatorControllerTable::Register(Controller(kBossController, std::move(layer)));
 }
 
-// Castle troopers and crowd members share the state names; only members fire the pistol events.
+// Castle troopers and crowd members share the state names; troopers fire a rifle (Shoot1) and a
+// shotgun (Shoot2) through the enemy animation events, members a pistol through the allies' events.
 void RegisterTroops() {
     engine::AnimatorLayer trooper;
     trooper.defaultState = "Idle";
     std::vector<ClipSpec> trooperClips = MovementClips();
-    trooperClips.push_back({"Shoot1", 0.7f, true, {}});
-    trooperClips.push_back({"Shoot2", 0.9f, true, {}});
+    trooperClips.push_back(
+        {"Shoot1",
+         0.7f,
+         true,
+         {At(0.1f, "PlayRifleGunSound"), At(0.3f, "PlayRifleGunFX"), At(0.5f, "PlayRifleGunFX")}});
+    trooperClips.push_back({"Shoot2", 0.9f, true, {At(0.3f, "PlayShotGunFX")}});
     AddClips(trooper, "Trooper", "", trooperClips);
     engine::AnimatorControllerTable::Register(Controller(kTrooperController, std::move(trooper)));
 

@@ -15,6 +15,10 @@ inline constexpr std::string_view kBossController = "Animators/Boss";
 inline constexpr std::string_view kTrooperController = "Animators/Trooper";
 inline constexpr std::string_view kMemberController = "Animators/Troop";
 
+// Seconds into the boss's "Boss_Dead" clip at which its "PlayDeadFX" event raises the death effect and
+// the rewards.
+inline constexpr float kBossDeadEventTime = 1.0f;
+
 // One weapon of the hero: save name, clip prefix, id and battle bonus in percent.
 struct WeaponSpec {
     std::string_view weaponName;

@@ -82,15 +82,20 @@ std::vector<Extra> ExtrasFor(std::string_view module) {
     const auto destroyable = [](const glm::vec3& at) {
         return Extra{std::string(kDestroyableObstaclePath), at};
     };
+    // An enemy soldier far enough into its module that its duel trigger lies on the same module.
+    const auto enemy = [](const glm::vec3& at) { return Extra{std::string(kTrackEnemyPath), at}; };
     if (module == "GapWide") return {obstacle("Obstacle3_ImmobileSphere", {4, 0, 12})};
     if (module == "DoubleGap") return {obstacle("Obstacle_XMovement", {3, 0, 18})};
     if (module == "SpikeGap") return {obstacle("Obstacle31_BearTrap", {-3, 0, 12})};
     if (module == "PillarHop") return {obstacle("Obstacle4_Springs_Bounce", {-7, 0, 18})};
-    if (module == "LongLeap") return {obstacle("Obstacle1_MovingPanel", {-6, 0, 22})};
     if (module == "TripleGap") return {obstacle("Obstacle15_SpikeBarrier_Spin", {0, 0, 30})};
     if (module == "SawGap") return {obstacle("Obstacle5_Saw_GoAround", {5, 0, 18})};
     if (module == "CrusherRun") return {obstacle("Obstacle_RollingBall", {0, 0, -28})};
     if (module == "Gauntlet") return {obstacle("Obstacle30_BoxingStuff", {6.5f, 0, 8})};
+    // Duels.
+    if (module == "SawLane") return {enemy({0, 0, 16})};
+    if (module == "PushBlocks") return {enemy({0, 0, 22})};
+    if (module == "LongLeap") return {obstacle("Obstacle1_MovingPanel", {-6, 0, 22}), enemy({2, 0, 29})};
     if (module == "BoostStraight")
         return {destroyable({-4, 0, 5}), destroyable({0, 0, 10}), destroyable({4, 0, 15})};
     if (module == "BoostSlalom")

@@ -26,6 +26,10 @@ engine::GameObject* Deadly(engine::Scene& scene, engine::GameObject& parent, con
 // A box trigger of `size` around `center` on `object`, on the sensor layer.
 engine::BoxCollider* Sensor(engine::GameObject& object, const glm::vec3& size, const glm::vec3& center);
 
+// An enemy soldier standing on the track, facing the arriving crowd: its model (child 0) with the
+// trooper's animations and gunfire, a death effect, and its duel trigger (child 1) in front of it.
+engine::GameObject* BuildTrackEnemy(engine::Scene& scene);
+
 // Registers a one-state animation controller `name` whose state (and clip) is `state`, unless it is
 // registered already; returns the controller's name.
 std::string_view OneStateController(std::string_view name, std::string_view state);

@@ -28,13 +28,15 @@ inline constexpr std::string_view kHazardSensorLayerName = "Hazard Sensor";
 inline constexpr std::string_view kDestroyableObstaclePath = "Hazards/DestroyableObstacle";
 inline constexpr std::string_view kDestructionFxPath = "Hazards/DestructionFX";
 inline constexpr std::string_view kCoinItemPath = "Items/Coin";
+// An enemy soldier on the track that takes the first member reaching it into a duel.
+inline constexpr std::string_view kTrackEnemyPath = "Hazards/EnemySoldier";
 
 // Names the two hazard layers and sets their rows of the layer matrix: deadly parts touch only hit
 // boxes, sensors only members' standard colliders. Safe to call again.
 void ConfigureHazardLayers();
 
 // Registers every hazard template (each obstacle class, the fragile wall, the destructible obstacle,
-// the machine gun, the destruction effect and the coin). Safe to call again.
+// the machine gun, the destruction effect, the coin and the enemy soldier). Safe to call again.
 void RegisterHazardTemplates();
 
 // The names of the obstacle classes that have a template, in the order they are registered.

@@ -353,6 +353,7 @@ void RegisterHazardTemplates() {
     engine::TemplateRegistry::Register(std::string(kDestroyableObstaclePath), BuildDestroyable);
     engine::TemplateRegistry::Register(std::string(kDestructionFxPath), BuildDestructionFx);
     engine::TemplateRegistry::Register(std::string(kCoinItemPath), BuildCoin);
+    engine::TemplateRegistry::Register(std::string(kTrackEnemyPath), parts::BuildTrackEnemy);
 }
 
 }  // namespace content::hazards

@@ -7,6 +7,7 @@
 
 #include "battle/BaseEnemyObj.h"
 #include "battle/BattleController.h"
+#include "battle/BonusLevelController.h"
 #include "battle/CharactersDeathFX.h"
 #include "battle/RocketController.h"
 #include "content/effects/EffectsContent.h"
@@ -180,6 +181,27 @@ TEST_F(EnemyAnimationEventTest, ABattleWithoutAlliesLaunchesNothing) {
     battle->allyCrowd.clear();
     events->PlayRocketFX();
     EXPECT_TRUE(Rockets().empty());
+}
+
+// A bonus level is on while its controller lives and has allies; rockets fly only then.
+TEST_F(EnemyAnimationEventTest, ABonusLevelWithAlliesLaunchesRocketsAndShells) {
+    engine::GameObject* map = scene->CreateGameObject("BonusMap");
+    auto* bonus = map->AddComponent<BonusLevelController>();
+    ASSERT_EQ(BonusLevelController::Instance, bonus);
+    events->PlayRocketFX();
+    EXPECT_TRUE(Rockets().empty()) << "no ally yet";
+
+    bonus->listAllies.emplace_back(Hero());
+    EXPECT_TRUE(EnemyAnimationEvent::IsFightOn());
+    events->PlayRocketFX();
+    events->PlayCanonGunFX();
+    EXPECT_EQ(Rockets().size(), 2u);
+
+    engine::Destroy(map);
+    EXPECT_EQ(BonusLevelController::Instance, nullptr);
+    EXPECT_FALSE(EnemyAnimationEvent::IsFightOn());
+    events->PlayRocketFX();
+    EXPECT_EQ(Rockets().size(), 2u);
 }
 
 TEST_F(EnemyAnimationEventTest, DuringACastleBattleARocketRisesAlongTheMuzzleAndDivesOnACrowdMember) {

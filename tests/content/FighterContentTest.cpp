@@ -1,14 +1,18 @@
 #include "content/fighters/FighterContent.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "battle/AlliesAnimationEventHandle.h"
 #include "battle/BossAnimator.h"
+#include "battle/EnemyAnimationEvent.h"
 #include "core/Utilities.h"
 #include "engine/core/Template.h"
 #include "engine/media/AnimationClip.h"
 #include "engine/media/AnimatorController.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -50,6 +54,49 @@ TEST_F(FighterContentTest, TroopsShareTheStateNamesAndMembersFireThePistol) {
     ASSERT_NE(shoot, nullptr);
     ASSERT_FALSE(shoot->events.empty());
     EXPECT_EQ(shoot->events.front().functionName, "PlayPistolFX");
+}
+
+// Every animation event of a controller's clips names a method of the receiver its models carry:
+// the allies' events for the hero and the crowd members, the enemies' for the troopers and the boss.
+class ClipEventReceiverTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterFighterAnimations();
+    }
+
+    // The events of `controller` that `receiver` does not answer, as "state: event".
+    static std::vector<std::string> Unanswered(std::string_view controller,
+                                               const engine::Component& receiver) {
+        std::vector<std::string> missing;
+        const auto found = engine::AnimatorControllerTable::Find(controller);
+        if (!found) return {"no controller " + std::string(controller)};
+        for (const engine::AnimatorLayer& layer : found->layers)
+            for (const engine::AnimatorState& state : layer.states)
+                if (const auto clip = engine::AnimationClipTable::Find(state.clip))
+                    for (const engine::AnimationEvent& event : clip->events)
+                        if (!receiver.HasMethod(event.functionName))
+                            missing.push_back(state.name + ": " + event.functionName);
+        return missing;
+    }
+};
+
+TEST_F(ClipEventReceiverTest, EveryFighterClipEventHasItsReceiver) {
+    auto* allies = Create("AllyModel")->AddComponent<AlliesAnimationEventHandle>();
+    auto* enemies = Create("EnemyModel")->AddComponent<EnemyAnimationEvent>();
+    EXPECT_TRUE(Unanswered(kHeroController, *allies).empty())
+        << testing::PrintToString(Unanswered(kHeroController, *allies));
+    EXPECT_TRUE(Unanswered(kMemberController, *allies).empty());
+    EXPECT_TRUE(Unanswered(kTrooperController, *enemies).empty());
+    EXPECT_TRUE(Unanswered(kBossController, *enemies).empty());
+}
+
+TEST_F(ClipEventReceiverTest, TheBossDeathClipRaisesTheDeathEffectBeforeItEnds) {
+    const auto clip = engine::AnimationClipTable::Find("Boss/Boss_Dead");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->events.size(), 1u);
+    EXPECT_EQ(clip->events.front().functionName, "PlayDeadFX");
+    EXPECT_LT(clip->events.front().time, clip->length);
 }
 
 TEST(FighterSkinsTest, WeaponsAndHeadItemsAreUnderSkins) {
