@@ -44,7 +44,7 @@ std::vector<WeaponEvents> HeroWeaponEvents() {
          {At(0.5f, "PlayLaserShowOff"), At(1.2f, "TurnOffLaser")}},
         {"Shotgun_", {At(0.2f, "PlayShotgunFX", 0)}, {At(0.7f, "PlayShotgunFX", 1)}},
         {"Flame_",
-         {At(0.05f, "PlayFlameThrowerFX"), At(0.55f, "TurnOffFlameThrowerFX")},
+         {At(0.05f, "PlayFlameThrowerFX"), At(0.45f, "TurnOffFlameThrowerFX")},
          {At(0.5f, "PlayFlameThrowerFX"), At(1.2f, "TurnOffFlameThrowerFX")}},
         {"Sniper_", {At(0.35f, "PlaySniperFX")}, {At(0.8f, "PlaySniperShowOff")}},
     };

@@ -2,6 +2,8 @@
 // effect on the boss, and a boss killed in a castle battle pays its three diamonds and the raid offer.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "battle/BossAnimator.h"
 #include "battle/CharactersDeathFX.h"
 #include "battle/EnemyAnimationEvent.h"
@@ -46,6 +48,9 @@ TEST_F(BossDeathRewardsTest, TheDeathClipsEventRaisesTheBossDeathOnTheModel) {
     EXPECT_NE(boss->transform().Find("BossExplosion"), nullptr);
     EXPECT_EQ(PlayerPrefsUtil::OpenFightAfterGame.Get(), 1);
     EXPECT_EQ(PlayerPrefsUtil::CurrentChanceAttack.Get(), 1);
+    for (std::string_view part :
+         {"EnemyAnimationEvent:", "allyevents:", "CharactersDeathFX:", "lies outside"})
+        EXPECT_FALSE(log.Contains(part)) << testing::PrintToString(log.Lines());
 }
 
 TEST_F(BossDeathRewardsTest, ABossKilledInACastleBattlePaysThreeDiamonds) {

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <string>
 
 #include "battle/CharactersDeathFX.h"
 #include "battle/EnemyTroopAnimator.h"
 #include "battle/HeroAnimator.h"
+#include "battle/PoolingBullet.h"
+#include "content/effects/EffectsContent.h"
 #include "content/hazards/HazardsContent.h"
 #include "core/Utilities.h"
 #include "engine/core/Template.h"
@@ -144,6 +148,27 @@ TEST_F(AllyFightingHandlerTest, SendingTheLastMemberEndsTheRunAtOnceAndTheDuelSt
     StepFor(start, walk + AllyFightingHandler::kShootingTime + 3.0 / 40);
     EXPECT_TRUE(Dying(hero));
     EXPECT_TRUE(Dying(opponent));
+}
+
+TEST_F(AllyFightingHandlerTest, BothSidesOfADuelFireTheirGunsThroughTheirClips) {
+    PoolingBullet* pool = content::effects::CreateBulletPool(*scene);
+    engine::GameObject* member = Member({0, 0, 18}, "Walker");
+    engine::GameObject* opponent = Soldier({0, 0, 30}, "Opponent");
+    StepFrames(1);
+    handler->OnGunFightDetected(*opponent, *member);
+    StepFrames(40);  // a short walk, then more than one loop of each shooting clip
+    int enemyShots = 0;
+    int allyShots = 0;
+    for (const auto& bullet : pool->listNormalBulletUse) {
+        if (!bullet) continue;
+        if (bullet->layer() == content::effects::kEnemyBulletLayer) ++enemyShots;
+        if (bullet->layer() == content::effects::kAllyBulletLayer) ++allyShots;
+    }
+    EXPECT_GT(enemyShots, 0) << "the soldier's rifle";
+    EXPECT_GT(allyShots, 0) << "the member's pistol";
+    for (std::string_view part :
+         {"EnemyAnimationEvent:", "allyevents:", "CharactersDeathFX:", "lies outside"})
+        EXPECT_FALSE(log.Contains(part)) << testing::PrintToString(log.Lines());
 }
 
 TEST_F(AllyFightingHandlerTest, AWalkEndingWithNoPairWaitingDoesNothing) {
