@@ -20,6 +20,8 @@
 #include "engine/input/ScriptedFinger.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "runner/AlliesController.h"
 #include "runner/AlliesMovement.h"
 #include "runner/LevelController.h"
@@ -94,6 +96,8 @@ std::string_view OutcomeWord(LevelOutcome outcome) {
             return "lose";
         case LevelOutcome::Dead:
             return "dead";
+        case LevelOutcome::Bonus:
+            return "bonus";
         case LevelOutcome::Castle:
             return "castle";
         case LevelOutcome::Timeout:
@@ -150,6 +154,10 @@ void Autoplay::BeforeFrame() {
             PressStart();
             return;
         case Phase::Running:
+            if (game.ui && Active(game.ui->btnSpawnAlly)) {
+                TapSpawn();
+                return;
+            }
             Steer();
             return;
         case Phase::AfterLevel:
@@ -171,6 +179,15 @@ void Autoplay::PressStart() {
     const auto* rect = ui->panelStart->GetComponent<engine::RectTransform>();
     // The press button acts on the touch; the finger then stays down to run.
     finger.SetDown(rect ? rect->ScreenRect().center() : ScreenCentre());
+}
+
+void Autoplay::TapSpawn() {
+    if (finger.busy()) return;
+    if (finger.pressed()) {
+        finger.SetUp();
+        return;
+    }
+    (void)TapFirstActive({"btnSpawnAlly"});
 }
 
 glm::vec2 Autoplay::ScreenCentre() const {
@@ -323,6 +340,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
         case Phase::Menu:
             if (master->gameStates == GAME_STATES::INGAME) {
                 if (level == 0) level = PlayerPrefsUtil::Level.Get();  // a level that started by itself
+                bonus = PlayerPrefsUtil::memIdxbonusMap.Get() >= -1;
                 phase = Phase::Running;
                 levelStartFrame = frame;
                 castleFrame = -1;
@@ -331,8 +349,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 sights.clear();
                 chestTaps = 0;
             } else if (frame - panelStartFrame > limits.panelFrames) {
-                phase = Phase::Stopped;
-                return Report(LevelOutcome::Timeout);
+                return GiveUp("the menu did not start the level");
             }
             return std::nullopt;
         case Phase::Running:
@@ -340,7 +357,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 outcome = LevelOutcome::Dead;
                 castleMembers = 0;
                 phase = Phase::AfterLevel;
-            } else if (master->gameStates == GAME_STATES::ENDGAME) {
+            } else if (master->gameStates != GAME_STATES::INGAME) {  // the castle or the bonus map's end
                 castleMembers =
                     castleFrame >= 0 ? castleMembers : static_cast<int>(crowd->AlliesCrowd.size());
                 phase = Phase::AfterLevel;
@@ -355,15 +372,13 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 }
             }
             if (phase == Phase::AfterLevel) panelStartFrame = frame;
-            if (frame - levelStartFrame > limits.framesPerLevel) {
-                phase = Phase::Stopped;
-                return Report(LevelOutcome::Timeout);
-            }
+            if (frame - levelStartFrame > limits.framesPerLevel) return GiveUp("the run did not end");
             return std::nullopt;
         case Phase::AfterLevel: {
             if (!outcome && Active(ui->winPanel)) {
                 engine::Transform* title = ui->winPanel->transform().Find(std::string(panels::kWinTitle));
-                outcome = title && title->gameObject().activeSelf() ? LevelOutcome::Win : LevelOutcome::Lose;
+                const bool won = title && title->gameObject().activeSelf();
+                outcome = !won ? LevelOutcome::Lose : bonus ? LevelOutcome::Bonus : LevelOutcome::Win;
             }
             if (!outcome && Active(ui->losePanel)) outcome = LevelOutcome::Dead;
             if (BackInMenu()) {
@@ -374,10 +389,8 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 return report;
             }
             if (frame - levelStartFrame > limits.framesPerLevel ||
-                frame - panelStartFrame > limits.panelFrames) {
-                phase = Phase::Stopped;
-                return Report(LevelOutcome::Timeout);
-            }
+                frame - panelStartFrame > limits.panelFrames)
+                return GiveUp("the level's panels did not lead back to the menu");
             return std::nullopt;
         }
         case Phase::Stopped:
@@ -406,6 +419,21 @@ bool Autoplay::PastCastleDetector() const {
     const engine::Transform* detector = castle->transform().Find("EndgameDetector_PreBattle");
     if (!detector) return false;
     return glm::dot(lead->transform().position() - detector->position(), movement->ForwardDirection) >= 0.0f;
+}
+
+LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
+    phase = Phase::Stopped;
+    finger.SetUp();
+    const GameMaster* master = game.master.Get();
+    std::string shown;
+    if (engine::GameObject* canvas = game.canvas.Get())
+        for (engine::Transform* child : canvas->transform().Children())
+            if (child->gameObject().activeSelf()) shown += " " + child->gameObject().name();
+    engine::Log::Debug(
+        engine::Format("autoplay: gave up at frame {0}: {1} (game state {2}, end state {3}; shown:{4})",
+                       frame, waitingFor, master ? static_cast<int>(master->gameStates) : -1,
+                       master ? static_cast<int>(master->endgameStates) : -1, shown));
+    return Report(LevelOutcome::Timeout);
 }
 
 LevelReport Autoplay::Report(LevelOutcome result) const {

@@ -20,11 +20,12 @@ enum class LevelOutcome {
     Win,      // the castle battle was won
     Lose,     // the castle battle was lost
     Dead,     // the crowd died on the track
+    Bonus,    // a bonus map between levels was finished
     Castle,   // the crowd reached the castle and no battle took it over
     Timeout,  // the level hit the frame cap
 };
 
-// The outcome word of a line ("win", "lose", "dead", "castle", "timeout").
+// The outcome word of a line ("win", "lose", "dead", "bonus", "castle", "timeout").
 [[nodiscard]] std::string_view OutcomeWord(LevelOutcome outcome);
 
 // One played level.
@@ -43,9 +44,9 @@ struct LevelReport {
 // the game (the game state, the crowd, the laid modules' neutral soldiers, pickups and harmful
 // colliders, the shown panels) and moves the finger: in the menu it presses the start panel and holds;
 // during the run it steers towards the lane ahead with the most soldiers and pickups and away from
-// what kills; after the level it presses the buttons a player presses on the result, lose, gift,
-// chest and menu screens, by name. After each frame it notices how the level ended. Every wait is
-// bounded by frame caps. Main thread only.
+// what kills (on a tap-to-spawn bonus level it taps the spawn button instead); after the level it presses the
+// buttons a player presses on the result, lose, gift, chest and menu screens, by name. After each frame it
+// notices how the level ended. Every wait is bounded by frame caps. Main thread only.
 class Autoplay final {
 public:
     struct Limits {
@@ -81,6 +82,8 @@ private:
     std::optional<LevelReport> AfterFrame();
     void PressStart();
     void Steer();
+    // On a tap-to-spawn bonus level: taps its spawn button again and again.
+    void TapSpawn();
     void LookAhead();
     [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
     void AnswerPanels();
@@ -88,6 +91,8 @@ private:
     [[nodiscard]] bool BackInMenu() const;
     [[nodiscard]] bool PastCastleDetector() const;
     [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
+    // Stops the run at a cap: a debug line says what the autoplay was waiting for; a timeout report.
+    [[nodiscard]] LevelReport GiveUp(std::string_view waitingFor);
     [[nodiscard]] glm::vec2 ScreenCentre() const;
 
     engine::Scene& scene;
@@ -100,6 +105,8 @@ private:
     int castleFrame = -1;
     int panelStartFrame = 0;
     int level = 0;
+    // The level being played is a bonus map (or bonus level) between two levels.
+    bool bonus = false;
     int castleMembers = 0;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;

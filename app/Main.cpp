@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", report.Line().c_str());
         std::fflush(stdout);
     });
-    if (summary.stopped && !summary.levels.empty() &&
-        summary.levels.back().outcome == app::LevelOutcome::Castle)
-        std::printf("crowdrun: the castle battle is not in the game yet; the run ends at the castle\n");
+    if (summary.stopped && !summary.levels.empty())
+        std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
+                    summary.levels.back().level,
+                    std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
     return 0;
 }

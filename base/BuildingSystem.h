@@ -12,10 +12,11 @@ public:
     // Rewrites the stored base record from the base now shown. Does nothing yet: the record is
     // left as it was.
     void SaveDataPlayer() {}
-    // Opens the base screen on the player's base. Does nothing yet: the base screen is not built.
-    void OpenPlayerBuilding() {}
-    // Opens the base screen straight into the opponent search. Does nothing yet.
-    void OpenAndAttack() {}
+    // Opens the base screen on the player's base. The base screen is not built yet: the screen
+    // switcher's base-entry panel stands in, so its back button leads to the menu again.
+    void OpenPlayerBuilding();
+    // Opens the base screen straight into the opponent search. Not built yet: as OpenPlayerBuilding.
+    void OpenAndAttack();
 
 protected:
     void Awake() override { Instance = this; }

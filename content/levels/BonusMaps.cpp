@@ -1,14 +1,17 @@
 // Bonus maps between levels, the final-bonus chest at their end, and the track pickups.
 #include <string>
 
+#include "battle/BonusFinalTrigger.h"
 #include "battle/BonusLevelController.h"
 #include "battle/FinalBonusCtr.h"
+#include "content/crowd/CrowdContent.h"
 #include "content/levels/LevelFamilies.h"
 #include "content/levels/ModuleParts.h"
 #include "core/Utilities.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
 
 namespace content::level_families {
 
@@ -44,7 +47,14 @@ engine::GameObject* BuildTapToSpawnArena(engine::Scene& scene, const std::string
 engine::GameObject* BuildFinalBonus(engine::Scene& scene) {
     engine::GameObject* root = scene.CreateGameObject("FinalBonusChest");
     root->AddComponent<FinalBonusCtr>();
-    AddAnchor(scene, *root, "BonusFinalTrigger", {0, 0, 2});
+    // The trigger spans the track (16 wide, 4 high) on the track-trigger layer, as the castle's.
+    engine::GameObject* trigger = AddAnchor(scene, *root, "BonusFinalTrigger", {0, 0, 2});
+    trigger->SetLayer(content::crowd::kTrackTriggerLayer);
+    auto* box = trigger->AddComponent<engine::BoxCollider>();
+    box->size = {16.0f, 4.0f, 1.0f};
+    box->center = {0.0f, 2.0f, 0.0f};
+    box->isTrigger = true;
+    trigger->AddComponent<BonusFinalTrigger>();
     AddAnchor(scene, *root, "DeployingAnchorAlly", {0, 0, 10});
     AddAnchor(scene, *root, "Chest", {0, 0, 20});
     return root;

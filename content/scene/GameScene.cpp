@@ -2,6 +2,7 @@
 #include "content/scene/GameScene.h"
 
 #include "ads/AdsHelper.h"
+#include "base/BuildingSystem.h"
 #include "battle/BloodFXDelayer.h"
 #include "battle/EndgameController.h"
 #include "battle/PoolEnemy.h"
@@ -130,6 +131,8 @@ GameScene BuildGameScene(engine::Scene& scene) {
     effects::CreateBulletPool(scene);
     handles.enemyPool = battle::CreateEnemyPool(scene);
     handles.endgame = battle::CreateEndgameController(scene);
+    // The base screen's controller (its screen stands in as the base-entry panel for now).
+    scene.CreateGameObject("BuildingSystem")->AddComponent<BuildingSystem>();
 
     engine::GameObject* canvas = panels::BuildPanels(scene, *ui);
     if (ui->coinDisplay) master->posCoinUI = &ui->coinDisplay->gameObject();

@@ -268,8 +268,10 @@ void BuildGiftPanels(Scene& scene, GameObject& canvas, UIController& ui) {
     Button(scene, "WatchAds", *surprise, {0.5f, 0.35f}, {0, 0});
     ui.backToMenuButtonWithCheck.emplace_back(
         Hidden(Button(scene, kSkipButton, *surprise, {0.5f, 0.2f}, {0, 0})));
+    // The gift's own opening is not built: its continue button is there from the start, so the
+    // player can go on.
     ui.backToMenuButtonWithCheck.emplace_back(
-        Hidden(Button(scene, kContinueButton, *surprise, {0.5f, 0.2f}, {0, -150})));
+        Button(scene, kContinueButton, *surprise, {0.5f, 0.2f}, {0, -150}));
     ui.surpriseGift = surprise;
 
     GameObject* chest = Panel(scene, kChestRoom, canvas, true);

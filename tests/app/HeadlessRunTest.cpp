@@ -56,6 +56,7 @@ TEST(LevelReportTest, LinesStartWithTheLevelAndTheOutcomeWord) {
         {{4, LevelOutcome::Win, 23, 1840}, "level 4  win   castle 23  coins 1840"},
         {{12, LevelOutcome::Lose, 7, 0}, "level 12  lose  castle 7  coins 0"},
         {{1, LevelOutcome::Dead, 0, 35}, "level 1  dead  castle 0  coins 35"},
+        {{4, LevelOutcome::Bonus, 1, 5009}, "level 4  bonus castle 1  coins 5009"},
         {{2, LevelOutcome::Castle, 19, 0}, "level 2  castle castle 19  coins 0"},
         {{3, LevelOutcome::Timeout, 5, 10}, "level 3  timeout castle 5  coins 10"},
     };
@@ -63,29 +64,53 @@ TEST(LevelReportTest, LinesStartWithTheLevelAndTheOutcomeWord) {
         EXPECT_EQ(c.report.Line(), c.line);
 }
 
-TEST_F(HeadlessRunTest, PlaysTheFirstLevelGatheringSoldiersAndASecondRunContinues) {
-    const std::regex line(R"(^level \d+  (win |lose|dead|castle)\s*castle \d+  coins \d+$)");
-    const app::RunSummary first = Run(2);
-    ASSERT_FALSE(first.levels.empty());
+// The level of the line after `report`: one more after a won battle, the same after anything else (a
+// lost battle or a death retries the level, a bonus map sits between two levels).
+int NextLevel(const app::LevelReport& report) {
+    return report.outcome == app::LevelOutcome::Win ? report.level + 1 : report.level;
+}
+
+TEST_F(HeadlessRunTest, PlaysTheFirstLevelsThroughTheirCastleBattlesAndASecondRunContinues) {
+    const std::regex line(R"(^level \d+  (win |lose|dead|bonus)\s*castle \d+  coins \d+$)");
+    const app::RunSummary first = Run(3);
+    ASSERT_EQ(first.levels.size(), 3u);
+    EXPECT_FALSE(first.stopped);
     EXPECT_EQ(first.levels.front().level, 1);
-    for (const app::LevelReport& report : first.levels) {
+    int battles = 0;
+    for (std::size_t i = 0; i < first.levels.size(); ++i) {
+        const app::LevelReport& report = first.levels[i];
         EXPECT_TRUE(std::regex_match(report.Line(), line)) << report.Line();
-        EXPECT_NE(report.outcome, app::LevelOutcome::Timeout) << report.Line();
+        if (report.outcome == app::LevelOutcome::Win || report.outcome == app::LevelOutcome::Lose) ++battles;
+        if (i + 1 < first.levels.size()) {
+            EXPECT_EQ(first.levels[i + 1].level, NextLevel(report)) << report.Line();
+        }
     }
-    // The first map has soldiers on the way: the crowd reaches the castle bigger than the hero alone.
+    // The first maps carry soldiers enough for the castles of the first levels.
+    EXPECT_GE(battles, 1);
     if (first.levels.front().outcome != app::LevelOutcome::Dead) {
         EXPECT_GT(first.levels.front().castleMembers, 1);
     }
-    // The run stops early only where the castle battle does not take over.
-    if (first.stopped) {
-        EXPECT_EQ(first.levels.back().outcome, app::LevelOutcome::Castle);
-    }
 
     const int saved = SavedLevel();
+    EXPECT_EQ(saved, NextLevel(first.levels.back()));
     const app::RunSummary second = Run(1);
     ASSERT_EQ(second.levels.size(), 1u);
     EXPECT_EQ(second.levels.front().level, saved);
     EXPECT_GE(second.levels.front().coins, first.levels.back().coins);
+}
+
+TEST_F(HeadlessRunTest, ABonusMapDueBeforeLevelFourEndsAtItsChestAndLevelFourFollows) {
+    engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    PlayerPrefsUtil::Level.Set(4);
+    PlayerPrefsUtil::memIdxbonusMap.Set(0);  // the first gold run
+    engine::Prefs::Install(nullptr);
+    const app::RunSummary run = Run(2);
+    ASSERT_EQ(run.levels.size(), 2u);
+    EXPECT_EQ(run.levels[0].level, 4);
+    EXPECT_EQ(run.levels[0].outcome, app::LevelOutcome::Bonus) << run.levels[0].Line();
+    EXPECT_EQ(run.levels[1].level, 4);
+    EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Timeout) << run.levels[1].Line();
+    EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Bonus) << run.levels[1].Line();
 }
 
 TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/BloodFXDelayer.h"
+#include "battle/EndgameController.h"
+#include "battle/EndgameDetector.h"
+#include "battle/PoolEnemy.h"
 #include "content/scene/GameScene.h"
 #include "content/scene/Panels.h"
 #include "core/ButtonController.h"
@@ -12,6 +16,7 @@
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
 #include "core/UIController.h"
+#include "core/UiForAndroid.h"
 #include "engine/core/Template.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
@@ -86,6 +91,45 @@ TEST_F(GameSceneTest, EveryControllerHasItsReferences) {
     ASSERT_TRUE(game.ui->mainCamera);
     EXPECT_TRUE(game.ui->mainCamera->CompareTag("MainCamera"));
     EXPECT_EQ(game.ui->mainCamera->transform().GetChild(0)->gameObject().name(), "BaseCamera");
+}
+
+TEST_F(GameSceneTest, TheCastleBattleHasItsPoolDispatcherAndDressedCastle) {
+    ASSERT_TRUE(game.enemyPool);
+    ASSERT_TRUE(game.endgame);
+    EXPECT_EQ(EndgameController::Instance, game.endgame.Get());
+    EXPECT_NE(game.master->gameObject().GetComponent<BloodFXDelayer>(), nullptr);
+    StepFrames(1);
+    EXPECT_EQ(PoolEnemy::Instance, game.enemyPool.Get());
+    ASSERT_TRUE(game.builder->currBattle);
+    EXPECT_EQ(game.endgame->battleController.Get(), game.builder->currBattle.Get());
+    int first = 0;
+    int second = 0;
+    for (EndgameDetector* detector :
+         game.builder->currBattle->gameObject().GetComponentsInChildren<EndgameDetector>()) {
+        ++(detector->prebattleTrigger ? first : second);
+        EXPECT_NE(detector->gameObject().GetComponent<engine::BoxCollider>(), nullptr);
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(GameSceneTest, ThePhoneFittingHasTheHudAndTheSplash) {
+    auto* fitter = game.canvas->GetComponent<UiForAndroid>();
+    ASSERT_NE(fitter, nullptr);
+    for (const auto* rect :
+         {&fitter->groupBtUpdate, &fitter->tuttran, &fitter->ingameKeys, &fitter->ingameSlidebar,
+          &fitter->txtlevel, &fitter->imgCoin, &fitter->diamondText, &fitter->posCoin4Ani, &fitter->btsetting,
+          &fitter->engame, &fitter->bgbanner})
+        EXPECT_TRUE(*rect);
+    EXPECT_EQ(fitter->backBtn.size(), game.ui->backToMenuButton.size());
+    ASSERT_TRUE(fitter->splash);
+    StepFrames(1);
+    EXPECT_TRUE(Shown(fitter->splash));
+    StepFrames(90);  // past its two seconds
+    EXPECT_FALSE(Shown(fitter->splash));
+    // The key row stays inside the in-game HUD, which keeps the banner's strip free at its top.
+    EXPECT_LT(fitter->ingameKeys->sizeDelta().y, 0.0f);
+    EXPECT_EQ(game.ui->keysDisplay[0]->transform().parent()->parent(), &fitter->ingameKeys->transform());
 }
 
 TEST_F(GameSceneTest, EveryScreenAndButtonOfTheSwitcherIsSet) {
