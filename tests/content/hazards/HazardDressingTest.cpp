@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/physics/Collider.h"
 #include "runner/AllyCollidingHandler.h"
+#include "runner/GunFightDetector.h"
 #include "runner/ItemPickUp.h"
 #include "runner/LevelController.h"
 #include "runner/MachineGunObstacle.h"
@@ -96,6 +97,28 @@ TEST_F(HazardDressingTest, DressedModulesCarryEveryObstacleClassAndTheirTraps) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->usingScript);
     EXPECT_EQ(button->trapElements.size(), 5u);
+}
+
+TEST_F(HazardDressingTest, EnemySoldiersWaitForDuelsOnTheirModules) {
+    content::CreateLevelBuilder(*scene);
+    content::crowd::DressLevelTemplates();
+    content::hazards::DressHazardTemplates();
+    for (const char* path :
+         {"Modules/Module/SawLane", "Modules/Module/PushBlocks", "Modules/Jump/LongLeap"}) {
+        engine::GameObject* module = Build(path);
+        ASSERT_NE(module, nullptr) << path;
+        const std::vector<GunFightDetector*> detectors = module->GetComponentsInChildren<GunFightDetector>();
+        ASSERT_EQ(detectors.size(), 1u) << path;
+        // The trigger lies in front of the soldier, on the crowd's side and inside the module.
+        const engine::Transform* soldier = detectors.front()->transform().parent();
+        ASSERT_NE(soldier, nullptr);
+        EXPECT_EQ(soldier->gameObject().name(), "EnemySoldier");
+        const auto* box = detectors.front()->gameObject().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const glm::vec3 trigger = detectors.front()->transform().TransformPoint(box->center);
+        EXPECT_LT(trigger.z, soldier->position().z) << path;
+        EXPECT_TRUE(detectors.front()->ready);
+    }
 }
 
 TEST_F(HazardDressingTest, PickupsAndCoinsComeLive) {
