@@ -37,8 +37,4 @@ private:
     Default def;
 };
 
-extern template class PrefsProperty<int>;
-extern template class PrefsProperty<float>;
-extern template class PrefsProperty<std::string>;
-
 }  // namespace kalvo::sdk
