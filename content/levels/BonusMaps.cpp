@@ -72,10 +72,10 @@ void RegisterPickup(std::string path, std::string name, std::vector<std::string>
 }  // namespace
 
 void RegisterBonusMaps(LevelCatalogue& catalogue) {
-    for (const StraightModuleSpec& spec : {GoldRun("GoldRun", 100.0f, 6), GoldRun("GoldRunLong", 150.0f, 9),
-                                           GoldRun("GoldRunSpare", 125.0f, 7)}) {
-        RegisterStraightModule(spec);
-        catalogue.bonusMaps.push_back(spec.path);
+    for (const StraightModuleSpec& entry : {GoldRun("GoldRun", 100.0f, 6), GoldRun("GoldRunLong", 150.0f, 9),
+                                            GoldRun("GoldRunSpare", 125.0f, 7)}) {
+        RegisterStraightModule(entry);
+        catalogue.bonusMaps.push_back(entry.path);
     }
     const std::string arena = "BonusMaps/TapToSpawnArena";
     engine::TemplateRegistry::Register(

@@ -9,9 +9,9 @@ namespace content::level_families {
 namespace {
 
 void RegisterAll(const std::vector<StraightModuleSpec>& specs, std::vector<std::string>& paths) {
-    for (const StraightModuleSpec& spec : specs) {
-        RegisterStraightModule(spec);
-        paths.push_back(spec.path);
+    for (const StraightModuleSpec& entry : specs) {
+        RegisterStraightModule(entry);
+        paths.push_back(entry.path);
     }
 }
 
