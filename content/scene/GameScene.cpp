@@ -7,6 +7,7 @@
 #include "battle/EndgameController.h"
 #include "battle/PoolEnemy.h"
 #include "content/battle/BattleContent.h"
+#include "content/bonus/BonusContent.h"
 #include "content/crowd/CrowdContent.h"
 #include "content/effects/EffectsContent.h"
 #include "content/fighters/FighterContent.h"
@@ -113,6 +114,7 @@ GameScene BuildGameScene(engine::Scene& scene) {
     LevelController* builder = CreateLevelBuilder(scene);
     crowd::DressLevelTemplates();
     DressFixedMaps();
+    bonus::DressBonusArena();
     hazards::DressHazardTemplates();
     hazards::EquipBuilderPickups(*builder);
     builder->alliesController = crowd;
