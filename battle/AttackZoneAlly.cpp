@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BonusLevelController.h"
+#include "battle/EnemyLevelBonus.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -12,9 +13,9 @@ namespace {
 void Enlist(engine::GameObject& body) {
     BonusLevelController* controller = BonusLevelController::Instance;
     if (!controller || !body.CompareTag("EnemyChars")) return;
-    engine::Transform* parent = body.transform().parent();
-    if (!parent) return;
-    engine::GameObject* enemy = &parent->gameObject();
+    const auto* fighter = body.GetComponentInParent<EnemyLevelBonus>();
+    if (!fighter) return;
+    engine::GameObject* enemy = &fighter->gameObject();
     auto& targets = controller->listEnemies;
     if (std::ranges::none_of(targets, [&](const auto& e) { return e.Get() == enemy; }))
         targets.push_back(enemy);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/AllyLevelBonus.h"
+#include "battle/BossLevelBonus.h"
 #include "battle/ButtonSpawnAlly.h"
 #include "battle/EnemyLevelBonus.h"
 #include "battle/HeroAnimator.h"
@@ -309,7 +310,10 @@ void BonusLevelController::SpawnBoss() {
     listAllEnemies.push_back(boss);
     auto* fighter = boss->GetComponent<EnemyLevelBonus>();
     if (fighter) fighter->SetColorEnemyMaterial();
-    PlayState(*boss, "Run");
+    if (auto* gunner = boss->GetComponent<BossLevelBonus>())
+        gunner->PlayRunAnimation();
+    else
+        PlayState(*boss, "Run");
     engine::Ref<engine::GameObject> ref(boss);
     auto march = engine::Tweens::MoveZ(boss->transform(), stopZ, 9.0f);
     if (!ease.empty()) march.SetEase(ease);
@@ -319,7 +323,10 @@ void BonusLevelController::SpawnBoss() {
         engine::GameObject* object = ref.Get();
         if (!controller || !object) return;
         controller->listEnemies.push_back(ref);
-        if (auto* e = object->GetComponent<EnemyLevelBonus>()) e->Attack();
+        if (auto* gunner = object->GetComponent<BossLevelBonus>())
+            gunner->PlayShootAnimation();
+        else if (auto* e = object->GetComponent<EnemyLevelBonus>())
+            e->Attack();
     });
 }
 
@@ -388,7 +395,10 @@ engine::Routine BonusLevelController::EndGame(bool isWin) {
             if (!e) continue;
             const auto* fighter = e->GetComponent<EnemyLevelBonus>();
             const bool boss = fighter && fighter->isBoss;
-            PlayState(*e, "Run");
+            if (auto* gunner = e->GetComponent<BossLevelBonus>())
+                gunner->PlayRunAnimation();
+            else
+                PlayState(*e, "Run");
             engine::Tweens::MoveZ(e->transform(), gateZ, boss ? 6.0f : engine::Random::Range(5.0f, 7.0f));
         }
         co_await engine::Wait(5.0);

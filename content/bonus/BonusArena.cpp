@@ -3,6 +3,7 @@
 #include "battle/AllyLevelBonus.h"
 #include "battle/AttackZoneAlly.h"
 #include "battle/BonusLevelController.h"
+#include "battle/BossLevelBonus.h"
 #include "battle/BulletType.h"
 #include "battle/EnemyLevelBonus.h"
 #include "content/bonus/BonusContent.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 
 namespace content::bonus {
@@ -34,15 +36,25 @@ engine::GameObject* BuildAlly(engine::Scene& scene) {
 
 engine::GameObject* BuildEnemy(engine::Scene& scene, bool boss) {
     engine::GameObject* root = scene.CreateGameObject(boss ? "BonusBoss" : "BonusEnemy");
-    auto* enemy = root->AddComponent<EnemyLevelBonus>();
-    enemy->isBoss = boss;
-    enemy->coinPrefab = engine::TemplateRegistry::Load(content::effects::kCoinPath);
-    content::effects::AddDeathFX(*root);
-    engine::GameObject* body = Child(scene, *root, "Body");
+    // The model first: the boss's gun sits on its third child, as the boss's gun rotation expects.
+    engine::GameObject* model = Child(scene, *root, "Model");
+    engine::GameObject* body = Child(scene, *model, "Body");
     body->SetTag(std::string(kEnemyCharsTag));
     auto* box = body->AddComponent<engine::BoxCollider>();
     box->size = boss ? glm::vec3(1.6f, 3.0f, 1.6f) : glm::vec3(0.8f, 1.8f, 0.8f);
     box->center = {0.0f, box->size.y / 2.0f, 0.0f};
+    auto* enemy = root->AddComponent<EnemyLevelBonus>();
+    enemy->isBoss = boss;
+    enemy->coinPrefab = engine::TemplateRegistry::Load(content::effects::kCoinPath);
+    content::effects::AddDeathFX(*root);
+    if (boss) {
+        Child(scene, *model, "Hips");
+        Child(scene, *model, "Gun")->AddComponent<engine::MeshFilter>();
+        auto* gunner = root->AddComponent<BossLevelBonus>();
+        for (const char* gun :
+             {"GunDualPistol", "GunRifle", "GunGatling", "GunNova", "GunBazooka", "GunCanon"})
+            gunner->listGun.push_back({gun});
+    }
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/AllyLevelBonus.h"
+#include "battle/BossLevelBonus.h"
 #include "battle/EnemyLevelBonus.h"
 #include "content/bonus/BonusContent.h"
 #include "core/GameStates.h"
@@ -174,5 +175,57 @@ TEST_F(BonusLevelControllerTest, LosesWhenEveryAllyHasDied) {
     EXPECT_EQ(master->endgameStates, ENDGAME_STATES::FIGHTING);
     EXPECT_EQ(master->gameStates, GAME_STATES::MENU);
 }
+
+TEST_F(BonusLevelControllerTest, SuccessiveBossesCarryTheGunRotation) {
+    PlayerPrefsUtil::currentMemBossGun.Set(1);
+    std::vector<int> guns;
+    for (int i = 0; i < 7; ++i) {
+        engine::GameObject* boss =
+            engine::Instantiate(engine::TemplateRegistry::Load(content::bonus::kBossPath));
+        guns.push_back(boss->GetComponent<BossLevelBonus>()->currentIndexGun);
+        const auto* gun =
+            boss->transform().GetChild(0)->GetChild(2)->gameObject().GetComponent<engine::MeshFilter>();
+        EXPECT_EQ(gun->sharedMesh,
+                  boss->GetComponent<BossLevelBonus>()->listGun[static_cast<std::size_t>(guns.back())]);
+        engine::Destroy(boss);
+    }
+    EXPECT_EQ(guns, (std::vector<int>{1, 2, 3, 4, 5, 2, 3}));
+}
+
+// Level and whether its fifth wave brings the boss.
+class BonusBossWaveTest : public BonusLevelControllerTest,
+                          public testing::WithParamInterface<std::pair<int, bool>> {
+protected:
+    // Every enemy but the boss falls into the dead zone as soon as it comes.
+    void ClearTroopers() {
+        for (const auto& enemy : std::vector(controller->listAllEnemies))
+            if (enemy && !enemy->GetComponent<BossLevelBonus>())
+                enemy->GetComponent<EnemyLevelBonus>()->Die();
+    }
+};
+
+TEST_P(BonusBossWaveTest, FifthWaveBringsTheBossFromTheFourthLevel) {
+    const auto [level, withBoss] = GetParam();
+    PlayerPrefsUtil::Level.Set(level);
+    controller->SpawnAlly();
+    while (controller->turnCount > 0) {
+        ClearTroopers();
+        StepFrames(8);
+    }
+    for (int i = 0; i < 12; ++i) {  // the boss's 9 s march
+        ClearTroopers();
+        StepFrames(32);
+    }
+    ASSERT_EQ(controller->listAllEnemies.size(), withBoss ? 1u : 0u);
+    if (!withBoss) return;
+    engine::GameObject* boss = controller->listAllEnemies.front().Get();
+    ASSERT_EQ(controller->listEnemies.size(), 1u);
+    EXPECT_EQ(controller->listEnemies.front().Get(), boss);
+    EXPECT_NEAR(boss->transform().position().z,
+                controller->anchorBossAttack->transform().position().z - 20.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BonusBossWaveTest,
+                         testing::Values(std::pair{3, false}, std::pair{4, true}, std::pair{7, true}));
 
 }  // namespace
