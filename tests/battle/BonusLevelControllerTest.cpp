@@ -5,10 +5,12 @@
 #include "battle/AllyLevelBonus.h"
 #include "battle/BossLevelBonus.h"
 #include "battle/EnemyLevelBonus.h"
+#include "battle/FlameThrowerBullet.h"
 #include "content/bonus/BonusContent.h"
 #include "core/GameStates.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
 #include "tests/battle/BattleEffectsFixture.h"
 
 namespace {
@@ -190,6 +192,18 @@ TEST_F(BonusLevelControllerTest, SuccessiveBossesCarryTheGunRotation) {
         engine::Destroy(boss);
     }
     EXPECT_EQ(guns, (std::vector<int>{1, 2, 3, 4, 5, 2, 3}));
+}
+
+TEST_F(BonusLevelControllerTest, FlameLandsOneHitPerEightStayContacts) {
+    engine::GameObject* enemy =
+        engine::Instantiate(engine::TemplateRegistry::Load(content::bonus::kEnemyPath));
+    auto* body =
+        enemy->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<engine::BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    auto* flame = scene->CreateGameObject("Flame")->AddComponent<FlameThrowerBullet>();
+    for (int i = 0; i < 16; ++i)
+        flame->OnTriggerStay(*body);
+    EXPECT_EQ(enemy->GetComponent<EnemyLevelBonus>()->damageCount, 2);
 }
 
 // Level and whether its fifth wave brings the boss.
