@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/AlliesAnimationEventHandle.h"
+#include "battle/BaseEnemyObj.h"
 #include "battle/HeroAnimator.h"
 #include "content/crowd/CrowdContent.h"
 #include "content/effects/EffectsContent.h"
@@ -82,6 +83,8 @@ void AddSoldierBody(engine::Scene& scene, engine::GameObject& root, int standard
     engine::GameObject* mesh = Child(scene, root, std::string(Utilities::CHARACTER_MESH_NAME));
     mesh->AddComponent<engine::SkinnedMeshRenderer>()->sharedMesh = {"Soldier"};
     content::hazards::EquipSoldier(scene, root);
+    // The castle battle reads and writes every fighter's combat record.
+    root.AddComponent<BaseEnemyObj>();
 }
 
 void AddMemberParts(engine::GameObject& root) {

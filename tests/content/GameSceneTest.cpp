@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BaseEnemyObj.h"
 #include "battle/BloodFXDelayer.h"
 #include "battle/EndgameController.h"
 #include "battle/EndgameDetector.h"
@@ -229,6 +230,18 @@ TEST_F(GameSceneTest, TheFirstFixedMapCarriesSoldiersToGather) {
     for (engine::GameObject* object : scene->FindGameObjectsWithTag("NeutralChar"))
         if (object->activeInHierarchy() && object->GetComponentInChildren<engine::Collider>()) ++soldiers;
     EXPECT_GT(soldiers, 0);
+}
+
+TEST_F(GameSceneTest, TheHeroAndEverySoldierCarryAFighterRecord) {
+    StepFrames(1);
+    ASSERT_TRUE(game.crowd);
+    for (const auto& member : game.crowd->AlliesCrowd) {
+        if (member) {
+            EXPECT_NE(member->GetComponent<BaseEnemyObj>(), nullptr) << member->name();
+        }
+    }
+    for (engine::GameObject* object : scene->FindGameObjectsWithTag("NeutralChar"))
+        EXPECT_NE(object->GetComponent<BaseEnemyObj>(), nullptr) << object->name();
 }
 
 TEST_F(GameSceneTest, AResultIsAnsweredThroughTheNamedButtonsBackToANewLevel) {
