@@ -19,6 +19,15 @@ struct Installed {
     std::unique_ptr<AndroidPlugin> android;
 };
 
+// Creates a simulated service on `journal`, installs it in `slot` and returns it.
+template <class Simulated, class Slot>
+Simulated* InstallOne(Slot& slot, const std::shared_ptr<CallJournal>& journal) {
+    auto service = std::make_unique<Simulated>(journal);
+    Simulated* raw = service.get();
+    slot = std::move(service);
+    return raw;
+}
+
 Installed& State() {
     static Installed installed;
     return installed;
@@ -84,21 +93,11 @@ SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFil
     if (!logFile.empty()) state.journal->MirrorToFile(logFile);
     SimulatedServices made;
     made.journal = state.journal.get();
-    auto analytics = std::make_unique<SimulatedAnalytics>(state.journal);
-    made.analytics = analytics.get();
-    state.analytics = std::move(analytics);
-    auto engineAnalytics = std::make_unique<SimulatedEngineAnalytics>(state.journal);
-    made.engineAnalytics = engineAnalytics.get();
-    state.engineAnalytics = std::move(engineAnalytics);
-    auto push = std::make_unique<SimulatedPush>(state.journal);
-    made.push = push.get();
-    state.push = std::move(push);
-    auto attribution = std::make_unique<SimulatedAttribution>(state.journal);
-    made.attribution = attribution.get();
-    state.attribution = std::move(attribution);
-    auto android = std::make_unique<SimulatedAndroidPlugin>(state.journal);
-    made.android = android.get();
-    state.android = std::move(android);
+    made.analytics = InstallOne<SimulatedAnalytics>(state.analytics, state.journal);
+    made.engineAnalytics = InstallOne<SimulatedEngineAnalytics>(state.engineAnalytics, state.journal);
+    made.push = InstallOne<SimulatedPush>(state.push, state.journal);
+    made.attribution = InstallOne<SimulatedAttribution>(state.attribution, state.journal);
+    made.android = InstallOne<SimulatedAndroidPlugin>(state.android, state.journal);
     return made;
 }
 

@@ -64,27 +64,27 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     ownerScene->Register(c);
 }
 
-bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
+bool GameObject::CallOnComponents(std::string_view method, const MethodArg& arg) {
     bool received = false;
+    // By index: a receiver may add components.
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
         if (!c.IsAlive() || !c.HasMethod(method)) continue;
         c.CallMethod(method, arg);
         received = true;
     }
+    return received;
+}
+
+bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
+    const bool received = CallOnComponents(method, arg);
     if (!received)
         Log::Debug("engine: message '" + std::string(method) + "' has no receiver on '" + objectName + "'");
     return received;
 }
 
 bool GameObject::BroadcastMessage(std::string_view method, const MethodArg& arg) {
-    bool received = false;
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
-        if (!c.IsAlive() || !c.HasMethod(method)) continue;
-        c.CallMethod(method, arg);
-        received = true;
-    }
+    bool received = CallOnComponents(method, arg);
     const std::vector<Transform*> children = objectTransform.Children();
     for (Transform* child : children) {
         GameObject& go = child->gameObject();

@@ -116,6 +116,8 @@ private:
             child->gameObject().CollectInChildren(found, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
+    // Calls the named method on every live component of this object that registered it.
+    bool CallOnComponents(std::string_view method, const MethodArg& arg);
     void OnParentChanged(bool wasActiveInHierarchy);
     // Recomputes the cached hierarchy state of this subtree and runs the hooks of what changed.
     void RefreshActivation();
