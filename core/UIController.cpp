@@ -156,7 +156,7 @@ void UIController::OpenMenuUI(bool isStart) {
     ResetMenuState();
     ShowMenuScreens();
     OfferFirstBaseTutorial(isStart);
-    // The base and conquest objects are the base screen's; only the menu's own pieces are set here.
+    if (BuildingSystem* base = BuildingSystem::Instance) base->HideForMenu();
     if (PlayerPrefsUtil::FirstTimeOpenBuilding.Get() != -1) {
         if (!openBuildingBtn.empty()) SetActive(openBuildingBtn.front(), true);
         if (!attackOtherPlayerBtn.empty()) SetActive(attackOtherPlayerBtn.front(), true);
@@ -199,6 +199,7 @@ void UIController::ShowMenuScreens() {
     SetActive(tutorialBuilding, false);
     ShowLevelCaption();
     doReloadMap = false;
+    if (BuildingSystem* base = BuildingSystem::Instance) base->HideBaseTutorial();
 }
 
 void UIController::ShowLevelCaption() {

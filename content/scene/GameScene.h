@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 class AlliesController;
+class BuildingSystem;
 class AlliesMovement;
 class CameraController;
 class EndgameController;
@@ -34,6 +35,8 @@ struct GameScene {
     // The castle troopers' pool and the end-of-level dispatcher that starts the castle battle.
     engine::Ref<PoolEnemy> enemyPool;
     engine::Ref<EndgameController> endgame;
+    // The base screen's controller (its base, camera and panel).
+    engine::Ref<BuildingSystem> base;
     // The root canvas that holds every panel.
     engine::Ref<engine::GameObject> canvas;
 };
