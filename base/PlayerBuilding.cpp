@@ -112,7 +112,13 @@ std::string PlayerBuilding::GetWorldDataPlayer() const {
 void PlayerBuilding::LoadData(const std::string& data) {
     engine::Log::Debug("Loaddata " + data);
     const base_record::BaseState state = base_record::Read(data);
-    if (!state.present) return;
+    if (!state.present) {
+        // The template's levels stay; their costs and stats still follow them.
+        for (const auto& building : listBuilding)
+            if (BuildingInfo* tower = building.Get())
+                tower->UpdateTowerInfo(BuildingSystem::CurrentWorld(), false);
+        return;
+    }
     defendWarrior = state.defendwarrior;
     attackWarrior = state.attackwarrior;
     for (const auto& building : listBuilding) {

@@ -274,7 +274,7 @@ BuildingSystem* CreateBuildingSystem(Scene& scene, BuildingPanel* panel) {
     scroll->layer = 1u << kBuildingLayer;
     scroll->offSet = {0.0f, 14.0f, -20.0f};
     system->scroll = scroll;
-    camera->SetActive(false);
+    // Awake at creation takes the overview pose; the menu hides the camera at the first frame.
     return system;
 }
 
