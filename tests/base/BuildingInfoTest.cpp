@@ -44,11 +44,17 @@ std::vector<int> StatsOf(BuildingInfo& tower) {
 
 TEST_F(BuildingInfoTest, CostAndStatsFollowLevelAndWorld) {
     const std::vector<StatsCase> cases = {
-        {0, 3, 2, 9900, {800, 5000}},     {0, 0, 0, 1000, {20, 200}},   // world 0 leaves the main tower as
-                                                                        // world 1
-        {1, 2, 2, 5600, {2600, 200, 50}}, {1, 2, 0, 5600, {0, 0, 10}},  // world 0 zeroes the warriors' values
-        {1, 1, 1, 3300, {180, 15, 5}},    {2, 6, 3, 24000, {11600, 800, 50}}, {2, 1, 1, 3500, {180, 15, 5}},
-        {3, 5, 2, 17000, {450, 2400}},    {4, 1, 1, 3000, {25, 400}},         {3, 4, 0, 13000, {0, 0}},
+        {0, 3, 2, 9900, {800, 5000}},
+        {0, 0, 0, 1000, {20, 200}},  // world 0 leaves the main tower as
+                                     // world 1
+        {1, 2, 2, 5600, {2600, 200, 50}},
+        {1, 2, 0, 5600, {0, 0, 10}},  // world 0 zeroes the warriors' values
+        {1, 1, 1, 3300, {180, 15, 5}},
+        {2, 6, 3, 24000, {11600, 800, 50}},
+        {2, 1, 1, 3500, {180, 15, 5}},
+        {3, 5, 2, 17000, {450, 2400}},
+        {4, 1, 1, 3000, {25, 400}},
+        {3, 4, 0, 13000, {0, 0}},
     };
     for (const StatsCase& c : cases) {
         BuildingInfo& building = tower(c.type);
