@@ -1,6 +1,7 @@
 #include "base/BuildingInfo.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -99,7 +100,7 @@ void BuildingInfo::PlayConstruction() {
 }
 
 void BuildingInfo::SetLevelBuilding(int _level) {
-    level = std::clamp(level + _level, 0, kMaxLevel);
+    level = static_cast<int>(std::clamp<long long>(static_cast<long long>(level) + _level, 0, kMaxLevel));
 }
 
 void BuildingInfo::DestroyCurrentBuilding() {
@@ -123,7 +124,8 @@ void BuildingInfo::OnDisable() {
 }
 
 void BuildingInfo::Damage(int damage, std::string countrycode) {
-    healthBuilding -= damage;
+    healthBuilding =
+        static_cast<int>(std::max<long long>(static_cast<long long>(healthBuilding) - damage, INT_MIN));
     if (healthBuilding > 0 || !gameObject().GetComponentInParent<ConquerSystemController>(true)) return;
     engine::Log::Debug("abc: Damage 0 countrycode=" + countrycode);
     DestroyCurrentBuilding();

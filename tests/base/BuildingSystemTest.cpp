@@ -67,6 +67,10 @@ TEST_F(BuildingSystemTest, TheMenuOpensTheBaseBehindTheClouds) {
     EXPECT_FALSE(Shown(game.ui->buildingPanel));
     StepFrames(22);
     EXPECT_TRUE(Shown(game.ui->buildingPanel));
+    // The first showing in a run asks for the games app, which this platform never has.
+    EXPECT_TRUE(PlayerBuilding::isCheckPlaygame);
+    EXPECT_TRUE(log.Contains("mysdk: checkGamePlayInstalled"));
+    EXPECT_EQ(engine::Prefs::Installed().GetInt("count_authen_game", 0), 0);
     // Back to the menu: the base, its camera and the panel go away.
     Press(panel().backToMenuBtn);
     EXPECT_FALSE(base().gameObject().activeSelf());
@@ -239,6 +243,64 @@ TEST_F(BuildingSystemTest, TheNameFieldShowsTheStoredSignedInOrDefaultName) {
     field.SetText("");
     field.DeactivateInputField();
     EXPECT_EQ(PlayerPrefsUtil::PlayerName.Get(), "Ann");
+}
+
+TEST_F(BuildingSystemTest, TheSceneWiresTheBaseScreen) {
+    Build();
+    EXPECT_EQ(BuildingSystem::Instance, game.base.Get());
+    ASSERT_TRUE(system().playerBuilding);
+    EXPECT_EQ(base().listBuilding.size(), 5u);
+    for (int type = 0; type < 5; ++type)
+        EXPECT_EQ(base().listBuilding[static_cast<std::size_t>(type)]->type, type);
+    EXPECT_EQ(&panel().gameObject(), game.ui->buildingPanel.Get());
+    EXPECT_TRUE(system().scroll && system().conquerSystem && system().allyChar && system().heroChar);
+    EXPECT_TRUE(panel().towerObjUI && panel().playerName && panel().tutorial);
+    bool backListed = false;
+    for (const auto& button : game.ui->backToMenuButton)
+        backListed = backListed || button.Get() == panel().backToMenuBtn.Get();
+    EXPECT_TRUE(backListed);
+    EXPECT_FALSE(system().conquerSystem->gameObject().activeSelf());
+}
+
+TEST_F(BuildingSystemTest, TheMenusAttackButtonOpensTheBaseIntoTheSearch) {
+    PlayerPrefsUtil::CurrentChanceAttack.Set(1);
+    PlayerPrefsUtil::FirstTimeOpenBuilding.Set(4);
+    Build();
+    game.master->statusWorkAfterLogin = 0;
+    game.ui->AttackOtherPlayer();
+    StepFrames(80);
+    EXPECT_TRUE(base().gameObject().activeSelf());
+    EXPECT_EQ(game.master->statusWorkAfterLogin, 0);
+    StepFrames(22);
+    EXPECT_TRUE(Shown(game.ui->buildingPanel));
+    EXPECT_EQ(game.master->statusWorkAfterLogin, 2);
+    EXPECT_FALSE(Shown(panel().openGrControl));
+    // The opponents arrive: the picker shows.
+    system().GetAllPlayer({});
+    EXPECT_TRUE(Shown(panel().randomPlayerPanel));
+}
+
+TEST_F(BuildingSystemTest, WithoutAChanceRevengeDoesNothing) {
+    PlayerPrefsUtil::CurrentChanceAttack.Set(0);
+    BuildAndOpenBase();
+    system().RevengerOther(InfoOtherPlayer{});
+    StepFrames(100);
+    EXPECT_TRUE(base().gameObject().activeSelf());
+    EXPECT_FALSE(system().conquerSystem->gameObject().activeSelf());
+}
+
+TEST_F(BuildingSystemTest, BackFromABattleTheBaseShowsAgain) {
+    PlayerPrefsUtil::Level.Set(5);
+    BuildAndOpenBase();
+    system().canWatchAds = false;
+    panel().endBattlePanel->SetActive(true);
+    base().gameObject().SetActive(false);
+    Press(panel().backToMainBase);
+    EXPECT_TRUE(system().canWatchAds);
+    EXPECT_FALSE(panel().endBattlePanel->activeSelf());
+    StepFrames(82);
+    EXPECT_TRUE(base().gameObject().activeSelf());
+    EXPECT_FALSE(system().conquerSystem->gameObject().activeSelf());
 }
 
 }  // namespace
