@@ -1,5 +1,6 @@
 // crowdrun's headless run: one line per level, the save file kept between runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,13 +18,15 @@ namespace {
 
 using kalvo::sdk::PlayerPrefsUtil;
 
-// A fresh data directory per test, removed afterwards.
+// A fresh data directory per test and process (other checkouts may run the same tests at the same
+// time), removed afterwards.
 class HeadlessRunTest : public testing::Test {
 protected:
     void SetUp() override {
         dataDir =
             std::filesystem::temp_directory_path() /
-            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
