@@ -101,8 +101,8 @@ public:
     // Lights the stars under `_parent` for `_level`: levels 1 to 5 the first star of that many
     // places, 6 to 10 all first stars and the second star of level − 5 places.
     static void UpdateStarLevel(engine::Transform& _parent, int _level);
-    // The battle result panel. Not built yet (the conquest end): does nothing.
-    void EndgamePanelUI(bool /*isWin*/) {}
+    // Opens the battle result panel. Not built yet (the conquest end): does nothing.
+    void EndgamePanelUI(bool /*_battleResult*/, int /*_coinEarn*/, int /*_currentAlly*/, int /*_allyLost*/) {}
     // The result panel's double-reward ad. Not built yet (the conquest end): does nothing.
     void WatchADtoGetReward() {}
 

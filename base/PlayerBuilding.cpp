@@ -153,6 +153,7 @@ void PlayerBuilding::Init() {
     LoadData(record);
     if (!record.empty()) ApplyFlag();
     BindButtons();
+    if (BuildingSystem* system = BuildingSystem::Instance) system->checkNamePlayer();
     UpdateUI();
     UpdateAllyCharInstantiate();
 }

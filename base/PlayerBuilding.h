@@ -65,8 +65,8 @@ public:
     // 0 rebuild all figures, 1 add one attack figure, 2 add one defend figure.
     int addMoreAlly = 0;
 
-    // (Re)shows the base: camera to the overview, the stored record loaded, the flag, the panel
-    // and the figures refreshed, the buttons bound.
+    // (Re)shows the base: camera to the overview, the stored record loaded, the flag, the name
+    // field, the panel and the figures refreshed, the buttons bound.
     void Init();
 
     // ---- The panel's buttons.

@@ -85,6 +85,10 @@ TEST_F(BuildingInfoTest, ModelsComeInOddLevels) {
     EXPECT_EQ(tower(1).listFX.size(), 1u);  // the smoke
     tower(2).LoadBuilding(3, 1, 2);         // a damaged flag loads no model
     EXPECT_EQ(ModelName(2), "none");
+    tower(4).nameBuilding = "Missing";
+    tower(4).LoadBuilding(3, 1, 0);  // nor does a missing template
+    EXPECT_EQ(ModelName(4), "none");
+    EXPECT_TRUE(log.Contains("no model template Building/Missing3"));
 }
 
 TEST_F(BuildingInfoTest, AnUpgradeSwapsTheModelAtOddLevelsAndRegrowsItOtherwise) {

@@ -223,9 +223,8 @@ TEST_F(BuildingSystemTest, CompletingAWorldLoadsTheNextWithEveryTowerAtLevelOne)
 
 TEST_F(BuildingSystemTest, TheNameFieldShowsTheStoredSignedInOrDefaultName) {
     PlayerPrefsUtil::DefaultName.Set("Player123");
-    Build();
+    BuildAndOpenBase();
     engine::InputField& field = *panel().playerName;
-    system().checkNamePlayer();
     EXPECT_EQ(field.text(), "Player123");
     EXPECT_EQ(PlayerPrefsUtil::PlayerName.Get(), "");
     engine::Prefs::Installed().SetString("GameUserName", "Zo");  // too short to take
