@@ -491,14 +491,16 @@ void UIController::AttackOtherPlayer() {
         return;
     }
     if (PlayerPrefsUtil::CurrentChanceAttack.Get() <= 0) return;
-    for (const GameObjectRef* panel : {&notifFightPanel, &menuUI, &tutorialBuilding, &levelDisplay})
+    // The tap-to-play area goes with the menu, so a tap on the base screen starts no level.
+    for (const GameObjectRef* panel :
+         {&notifFightPanel, &menuUI, &tutorialBuilding, &levelDisplay, &panelStart})
         SetActive(*panel, false);
     if (engine::GameObject* baseCamera = FirstChild(mainCamera)) baseCamera->SetActive(true);
     if (BuildingSystem* base = BuildingSystem::Instance) base->OpenAndAttack();
 }
 
 void UIController::OpenBuildingScene() {
-    for (const GameObjectRef* panel : {&menuUI, &levelDisplay, &tutorialBuilding})
+    for (const GameObjectRef* panel : {&menuUI, &levelDisplay, &tutorialBuilding, &panelStart})
         SetActive(*panel, false);
     if (engine::GameObject* baseCamera = FirstChild(mainCamera)) baseCamera->SetActive(true);
     if (BuildingSystem* base = BuildingSystem::Instance) base->OpenPlayerBuilding();

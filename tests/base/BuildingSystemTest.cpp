@@ -5,6 +5,7 @@
 #include "core/GameMaster.h"
 #include "core/UIController.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/InputField.h"
@@ -67,6 +68,11 @@ TEST_F(BuildingSystemTest, TheMenuOpensTheBaseBehindTheClouds) {
     EXPECT_FALSE(Shown(game.ui->buildingPanel));
     StepFrames(22);
     EXPECT_TRUE(Shown(game.ui->buildingPanel));
+    // A tap on the base screen starts no level.
+    finger->Tap({0.5f * static_cast<float>(engine::Screen::width()),
+                 0.5f * static_cast<float>(engine::Screen::height())});
+    StepFrames(3);
+    EXPECT_EQ(game.master->gameStates, GAME_STATES::MENU);
     // The first showing in a run asks for the games app, which this platform never has.
     EXPECT_TRUE(PlayerBuilding::isCheckPlaygame);
     EXPECT_TRUE(log.Contains("mysdk: checkGamePlayInstalled"));
@@ -136,6 +142,9 @@ TEST_F(BuildingSystemTest, ATapOnATowerFliesToItAndOpensItsPopup) {
     EXPECT_NEAR(glm::distance(camera().transform().position(),
                               tower(2).transform().position() + system().scroll->offSet),
                 0.0f, 1e-3f);
+    // A tap beside the towers starts no level.
+    EXPECT_EQ(game.master->gameStates, GAME_STATES::MENU);
+    EXPECT_FALSE(Shown(game.ui->panelStart));
     // With the upgrade group open, a tap picks nothing.
     system().scroll->currentSelect = nullptr;
     panel().isOnUI = true;
