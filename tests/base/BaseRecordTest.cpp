@@ -133,5 +133,21 @@ TEST_F(BaseRecordTest, AStoredWorldBeyondTheLastLoadsTheLastWorldsBase) {
     EXPECT_EQ(base().gameObject().name(), "World3");
 }
 
+TEST_F(BaseRecordTest, EveryCutOfARecordReadsWithinBounds) {
+    const std::string example = kExample;
+    for (std::size_t size = 0; size <= example.size(); ++size) {
+        const base_record::BaseState state = base_record::Read(example.substr(0, size));
+        EXPECT_GE(state.world, base_record::kFirstWorld);
+        EXPECT_LE(state.world, base_record::kLastWorld);
+        EXPECT_GE(state.defendwarrior, base_record::kMinWarriors);
+        EXPECT_LE(state.attackwarrior, base_record::kMaxWarriors);
+        for (const auto& tower : state.towers) {
+            EXPECT_GE(tower.level, 0);
+            EXPECT_LE(tower.level, base_record::kMaxLevel);
+            EXPECT_TRUE(tower.isDestroyed == 0 || tower.isDestroyed == 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace base_test
