@@ -66,6 +66,7 @@ void BuildingSystem::Start() {
     if (materialFlag) {
         const kalvo::sdk::GameHelper* device = kalvo::sdk::GameHelper::Instance;
         const std::string country = device && !device->countryCode.empty() ? device->countryCode : "us";
+        // Materials here carry no shader keywords: a property stands for the enabled "_MainTex".
         materialFlag->SetFloat("_MainTex", 1.0f);
         if (auto sprite = kalvo::sdk::FlagManager::Instance().getFlagTexture(country, "us"))
             materialFlag->mainTexture = sprite->name;
