@@ -118,7 +118,11 @@ Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::Script
 
 Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger,
                    Limits limits)
-    : scene(scene), game(std::move(game)), finger(finger), limits(limits) {}
+    : scene(scene), game(game), finger(finger), limits(limits), baseVisit(std::move(game), finger) {}
+
+std::optional<BaseReport> Autoplay::TakeBaseReport() {
+    return std::exchange(baseReport, std::nullopt);
+}
 
 std::optional<LevelReport> Autoplay::Step() {
     if (phase != Phase::Stopped) BeforeFrame();
@@ -147,11 +151,21 @@ void Autoplay::BeforeFrame() {
                                 "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
                                 "popupConnection/closePopupConnectionBtn", "notifAttackPanel/closeNotif"}))
                 return;
-            if (game.ui && Active(game.ui->tutorialBuilding) && !Active(game.ui->panelStart)) {
-                (void)TapFirstActive({"MainMenu/openBuildingBtn"});
+            if (!baseVisited && baseVisit.Wanted()) {
+                baseVisited = true;
+                baseStartFrame = frame;
+                phase = Phase::Base;
+                baseVisit.Begin();
                 return;
             }
             PressStart();
+            return;
+        case Phase::Base:
+            if (std::optional<BaseReport> report = baseVisit.BeforeFrame()) {
+                baseReport = report;
+                phase = Phase::Menu;
+                panelStartFrame = frame;
+            }
             return;
         case Phase::Running:
             if (game.ui && Active(game.ui->btnSpawnAlly)) {
@@ -348,9 +362,13 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 outcome.reset();
                 sights.clear();
                 chestTaps = 0;
+                baseVisited = false;
             } else if (frame - panelStartFrame > limits.panelFrames) {
                 return GiveUp("the menu did not start the level");
             }
+            return std::nullopt;
+        case Phase::Base:
+            if (frame - baseStartFrame > limits.panelFrames) return GiveUp("the base visit did not end");
             return std::nullopt;
         case Phase::Running:
             if (crowd->AlliesCrowd.empty()) {

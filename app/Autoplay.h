@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/BaseVisit.h"
 #include "content/scene/GameScene.h"
 
 namespace engine {
@@ -45,8 +46,9 @@ struct LevelReport {
 // colliders, the shown panels) and moves the finger: in the menu it presses the start panel and holds;
 // during the run it steers towards the lane ahead with the most soldiers and pickups and away from
 // what kills (on a tap-to-spawn bonus level it taps the spawn button instead); after the level it presses the
-// buttons a player presses on the result, lose, gift, chest and menu screens, by name. After each frame it
-// notices how the level ended. Every wait is bounded by frame caps. Main thread only.
+// buttons a player presses on the result, lose, gift, chest and menu screens, by name, and between
+// two levels it visits the base when the base tutorial waits or the coins buy something there. After each
+// frame it notices how the level ended. Every wait is bounded by frame caps. Main thread only.
 class Autoplay final {
 public:
     struct Limits {
@@ -65,11 +67,13 @@ public:
     // Steps the scene one frame with the finger moved for it; returns the report of a level that
     // ended in this frame.
     std::optional<LevelReport> Step();
+    // The report of a base visit that ended in the last step, once.
+    [[nodiscard]] std::optional<BaseReport> TakeBaseReport();
     // True once the run cannot go on: the crowd stood at a castle without a battle, or a cap was hit.
     [[nodiscard]] bool stopped() const { return phase == Phase::Stopped; }
 
 private:
-    enum class Phase { Menu, Running, AfterLevel, Stopped };
+    enum class Phase { Menu, Base, Running, AfterLevel, Stopped };
     // Something on the track ahead, in the path's frame.
     struct Sight {
         float lateral;    // offset from the path's middle line along its right, units
@@ -112,6 +116,11 @@ private:
     std::vector<Sight> sights;
     bool relifting = false;
     int chestTaps = 0;
+    // Between two levels: the base is visited at most once.
+    BaseVisit baseVisit;
+    bool baseVisited = false;
+    int baseStartFrame = 0;
+    std::optional<BaseReport> baseReport;
 };
 
 }  // namespace app

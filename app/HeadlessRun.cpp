@@ -11,7 +11,8 @@
 
 namespace app {
 
-RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel) {
+RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
+                       const std::function<void(const BaseReport&)>& onBase) {
     Boot boot(options.dataDir);
     engine::Random::InitState(options.seed);
     engine::Scene scene;
@@ -28,6 +29,10 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         const std::optional<LevelReport> report = autoplay.Step();
         // The game sets its frame rate at its first frame; an asked-for rate replaces it after that.
         if (++summary.frames == 1 && options.fps > 0) scene.SetTargetFrameRate(options.fps);
+        if (const std::optional<BaseReport> base = autoplay.TakeBaseReport()) {
+            summary.bases.push_back(*base);
+            if (onBase) onBase(*base);
+        }
         if (!report) continue;
         summary.levels.push_back(*report);
         if (onLevel) onLevel(*report);

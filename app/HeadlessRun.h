@@ -19,14 +19,16 @@ struct RunOptions {
 
 struct RunSummary {
     std::vector<LevelReport> levels;  // in the order played
+    std::vector<BaseReport> bases;    // the base visits, in order
     int frames = 0;                   // frames stepped
     bool stopped = false;             // the autoplay could not go on (castle without battle, a cap)
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
-// `options.levels` levels, calling `onLevel` as each one ends. The save file stays in the data
-// directory, so a later run continues from it. Main thread; one run at a time.
-RunSummary RunHeadless(const RunOptions& options,
-                       const std::function<void(const LevelReport&)>& onLevel = {});
+// `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
+// base. The save file stays in the data directory, so a later run continues from it. Main thread;
+// one run at a time.
+RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
+                       const std::function<void(const BaseReport&)>& onBase = {});
 
 }  // namespace app

@@ -22,10 +22,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    const app::RunSummary summary = app::RunHeadless(options, [](const app::LevelReport& report) {
+    const auto print = [](const auto& report) {
         std::printf("%s\n", report.Line().c_str());
         std::fflush(stdout);
-    });
+    };
+    const app::RunSummary summary = app::RunHeadless(options, print, print);
     if (summary.stopped && !summary.levels.empty())
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// One opponent offered for an attack on another base. Only the scalar fields are declared so far;
-// the opponent choice replaces this declaration (adding the opponent's towers).
+// One tower of an opponent's base as the opponent list knows it: only its kind and level.
+struct OtherBuilding {
+    int type = 0;
+    int level = 0;
+};
+
+// One opponent offered for an attack on another base, with the levels of its towers.
 struct InfoOtherPlayer {
     int otherCurrentworld = 0;
     std::string otherPlayerID;
@@ -12,4 +18,5 @@ struct InfoOtherPlayer {
     int otherDefendWarrior = 0;
     std::string otherCountryCode;
     int otherAtkPower = 0;
+    std::vector<OtherBuilding> buildingInfos;
 };

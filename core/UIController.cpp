@@ -156,7 +156,7 @@ void UIController::OpenMenuUI(bool isStart) {
     ResetMenuState();
     ShowMenuScreens();
     OfferFirstBaseTutorial(isStart);
-    // The base and conquest objects are the base screen's; only the menu's own pieces are set here.
+    if (BuildingSystem* base = BuildingSystem::Instance) base->HideForMenu();
     if (PlayerPrefsUtil::FirstTimeOpenBuilding.Get() != -1) {
         if (!openBuildingBtn.empty()) SetActive(openBuildingBtn.front(), true);
         if (!attackOtherPlayerBtn.empty()) SetActive(attackOtherPlayerBtn.front(), true);
@@ -199,6 +199,7 @@ void UIController::ShowMenuScreens() {
     SetActive(tutorialBuilding, false);
     ShowLevelCaption();
     doReloadMap = false;
+    if (BuildingSystem* base = BuildingSystem::Instance) base->HideBaseTutorial();
 }
 
 void UIController::ShowLevelCaption() {
@@ -490,14 +491,16 @@ void UIController::AttackOtherPlayer() {
         return;
     }
     if (PlayerPrefsUtil::CurrentChanceAttack.Get() <= 0) return;
-    for (const GameObjectRef* panel : {&notifFightPanel, &menuUI, &tutorialBuilding, &levelDisplay})
+    // The tap-to-play area goes with the menu, so a tap on the base screen starts no level.
+    for (const GameObjectRef* panel :
+         {&notifFightPanel, &menuUI, &tutorialBuilding, &levelDisplay, &panelStart})
         SetActive(*panel, false);
     if (engine::GameObject* baseCamera = FirstChild(mainCamera)) baseCamera->SetActive(true);
     if (BuildingSystem* base = BuildingSystem::Instance) base->OpenAndAttack();
 }
 
 void UIController::OpenBuildingScene() {
-    for (const GameObjectRef* panel : {&menuUI, &levelDisplay, &tutorialBuilding})
+    for (const GameObjectRef* panel : {&menuUI, &levelDisplay, &tutorialBuilding, &panelStart})
         SetActive(*panel, false);
     if (engine::GameObject* baseCamera = FirstChild(mainCamera)) baseCamera->SetActive(true);
     if (BuildingSystem* base = BuildingSystem::Instance) base->OpenPlayerBuilding();

@@ -17,6 +17,10 @@ public:
     // Logs a stat upgrade ("upgrade_atk" for type 0, "upgrade_def" for 1, "upgrade_money" otherwise,
     // with "level"). Sends nothing yet.
     static void logUpgrade(int /*type*/, int /*lv*/) {}
+    // Logs a tower built up ("build_tower" with "towerid" and "towerlevel"). Sends nothing yet.
+    static void logBuildTower(int /*itemId*/, int /*lv*/) {}
+    // Logs a destroyed tower repaired ("repair_tower" with "towerid" and "towerlevel"). Sends nothing yet.
+    static void logRepairTower(int /*itemId*/, int /*lv*/) {}
     // Logs a crowd that died on the track ("death_level" with "level"). Sends nothing yet.
     static void logDeathLevel(int /*level*/) {}
 };

@@ -2,10 +2,12 @@
 #include "content/scene/GameScene.h"
 
 #include "ads/AdsHelper.h"
+#include "base/BuildingPanel.h"
 #include "base/BuildingSystem.h"
 #include "battle/BloodFXDelayer.h"
 #include "battle/EndgameController.h"
 #include "battle/PoolEnemy.h"
+#include "content/base/BaseContent.h"
 #include "content/battle/BattleContent.h"
 #include "content/bonus/BonusContent.h"
 #include "content/crowd/CrowdContent.h"
@@ -51,6 +53,7 @@ void RegisterContent() {
     battle::ConfigureBattleLayers();
     battle::RegisterBattleTemplates();
     scenery::RegisterSceneryTemplates();
+    base::RegisterBaseTemplates();
 }
 
 // The SDK objects and the ad scheduler. They live as long as the scene.
@@ -74,13 +77,15 @@ AudioManager* CreateAudio(engine::Scene& scene) {
     return audio;
 }
 
-// The base screens' camera: the first child of the main camera (the screens show and hide it by
-// index), shown only on the base screens.
+// The camera the menu hands over to the base screens with: the first child of the main camera (the
+// screens show and hide it by index), whose cloud animator closes over the menu on the way to the
+// base; shown only on the way there.
 void AddBaseCamera(engine::Scene& scene, engine::GameObject& mainCamera) {
     if (mainCamera.transform().GetChild(0))
         engine::Log::Debug("scene: the main camera has children; the base camera is not its first");
     engine::GameObject* base = scene.CreateGameObject("BaseCamera", &mainCamera.transform());
     base->AddComponent<engine::Camera>();
+    base::AddMenuClouds(*base);
     base->SetActive(false);
 }
 
@@ -133,10 +138,9 @@ GameScene BuildGameScene(engine::Scene& scene) {
     effects::CreateBulletPool(scene);
     handles.enemyPool = battle::CreateEnemyPool(scene);
     handles.endgame = battle::CreateEndgameController(scene);
-    // The base screen's controller (its screen stands in as the base-entry panel for now).
-    scene.CreateGameObject("BuildingSystem")->AddComponent<BuildingSystem>();
-
     engine::GameObject* canvas = panels::BuildPanels(scene, *ui);
+    handles.base = base::CreateBuildingSystem(
+        scene, ui->buildingPanel ? ui->buildingPanel->GetComponent<BuildingPanel>() : nullptr);
     if (ui->coinDisplay) master->posCoinUI = &ui->coinDisplay->gameObject();
     if (ui->diamondDisplay) master->posDiamonUI = &ui->diamondDisplay->gameObject();
 

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 class AlliesController;
+class BuildingSystem;
 class AlliesMovement;
 class CameraController;
 class EndgameController;
@@ -34,6 +35,8 @@ struct GameScene {
     // The castle troopers' pool and the end-of-level dispatcher that starts the castle battle.
     engine::Ref<PoolEnemy> enemyPool;
     engine::Ref<EndgameController> endgame;
+    // The base screen's controller (its base, camera and panel).
+    engine::Ref<BuildingSystem> base;
     // The root canvas that holds every panel.
     engine::Ref<engine::GameObject> canvas;
 };
@@ -42,8 +45,8 @@ struct GameScene {
 // and creates the scene's objects with every controller and its configured references: game state
 // and screens with the blood-splash limiter, save economy, sound, the level builder (its castles come
 // dressed for the battle), the crowd, the follow camera, light and scenery, the bullet pools, the
-// enemy pool, the end-of-level dispatcher, the SDK and ad objects and the UI panels with the phone
-// fitting. Everything is created
+// enemy pool, the end-of-level dispatcher, the base screen (its base, camera and panel), the SDK and
+// ad objects and the UI panels with the phone fitting. Everything is created
 // inside one construction scope, so no creation step of any controller runs before all references are
 // set; the first level is built at the first frame. Call once on an empty scene, after the process
 // services (preference store, resources, platform services) are installed. Main thread.

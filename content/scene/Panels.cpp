@@ -1,6 +1,10 @@
 // The screens of the game as UI objects under one root canvas, wired into the screen switcher.
 #include "content/scene/Panels.h"
 
+#include "base/BuildingPanel.h"
+#include "content/base/BaseContent.h"
+#include "content/scene/UiParts.h"
+
 #include <string>
 #include <vector>
 
@@ -33,78 +37,7 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
-// Canvas units of the reference portrait screen.
-constexpr glm::vec2 kButtonSize{300.0f, 120.0f};
-constexpr glm::vec2 kIconSize{140.0f, 140.0f};
-constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-
-// A rectangle placed at `anchor` (fractions of the parent) offset by `position`.
-GameObject* Rect(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor,
-                 glm::vec2 position, glm::vec2 size) {
-    GameObject* object = scene.CreateGameObject(std::string(name), &parent.transform());
-    auto& rect = engine::RectTransform::Of(*object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return object;
-}
-
-// A rectangle spanning the whole parent.
-GameObject* Stretch(Scene& scene, std::string_view name, GameObject& parent) {
-    GameObject* object = scene.CreateGameObject(std::string(name), &parent.transform());
-    auto& rect = engine::RectTransform::Of(*object);
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    return object;
-}
-
-// A picture that the finger passes through.
-engine::Image* Picture(GameObject& object, std::string sprite = {}) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-// A caption that the finger passes through.
-engine::Text* Caption(Scene& scene, std::string_view name, GameObject& parent, std::string text,
-                      glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 position = {0.0f, 0.0f}) {
-    GameObject* object = Rect(scene, name, parent, anchor, position, {400.0f, 80.0f});
-    auto* caption = object->AddComponent<engine::Text>();
-    caption->SetText(std::move(text));
-    caption->SetRaycastTarget(false);
-    return caption;
-}
-
-// A press button: an image the finger hits, the press button and a caption as its second child
-// (after an icon as first child), as the settings and upgrade buttons expect.
-GameObject* Button(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor,
-                   glm::vec2 position, glm::vec2 size = kButtonSize) {
-    GameObject* button = Rect(scene, name, parent, anchor, position, size);
-    button->AddComponent<engine::Image>()->SetSprite("ui_button");
-    button->AddComponent<ButtonController>();
-    Picture(*Rect(scene, "Icon", *button, {0.2f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}));
-    Caption(scene, "Label", *button, std::string(name));
-    return button;
-}
-
-// A panel over the whole screen; with `modal`, a dim background that takes the taps meant for what
-// lies below. Hidden until the screen switcher shows it.
-GameObject* Panel(Scene& scene, std::string_view name, GameObject& parent, bool modal) {
-    GameObject* panel = Stretch(scene, name, parent);
-    if (modal) {
-        auto* background = Stretch(scene, "Background", *panel)->AddComponent<engine::Image>();
-        background->SetColor(kDim);
-    }
-    panel->SetActive(false);
-    return panel;
-}
-
-GameObject* Hidden(GameObject* object) {
-    object->SetActive(false);
-    return object;
-}
+using namespace content::ui_parts;
 
 // ---- The menu and the HUD.
 
@@ -308,7 +241,7 @@ void BuildMenuScreens(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.notifFightPanel = fight;
     ui.ShopPanel = BackPanel(scene, kShop, canvas, ui);
     ui.panelWeaponPack = BackPanel(scene, kWeaponPack, canvas, ui);
-    ui.buildingPanel = BackPanel(scene, kBaseEntry, canvas, ui);
+    ui.buildingPanel = &base::BuildBasePanel(scene, canvas, ui)->gameObject();
     ui.tutorialBuilding =
         Hidden(&Caption(scene, "tutorialBuilding", canvas, "YOUR BASE", {0.8f, 0.3f})->gameObject());
     ui.tutorialBonusLevel =
@@ -445,7 +378,13 @@ void AddPhoneFitting(Scene& scene, GameObject& canvas, UIController& ui) {
     fitter->bgbanner = &engine::RectTransform::Of(*BuildBannerBackground(scene, canvas));
     for (const auto& button : ui.backToMenuButton)
         if (engine::RectTransform* rect = RectOf(button)) fitter->backBtn.emplace_back(rect);
-    // The base screens' player card, attack target and zoom button are not built: left unset.
+    if (auto* base = ui.buildingPanel ? ui.buildingPanel->GetComponent<BuildingPanel>() : nullptr) {
+        fitter->playerName = RectOf(base->playerName.Get());
+        fitter->targetAttack = RectOf(base->targetAttack.Get());
+        fitter->avatar = RectOf(base->avt.Get());
+        if (!base->zoomOutBtn.empty()) fitter->zoomOutBtn = RectOf(base->zoomOutBtn.front());
+        fitter->pninfo = RectOf(base->towerObjUI.Get());
+    }
     fitter->splash = BuildSplash(scene, canvas);
 }
 

@@ -1,7 +1,10 @@
 // crowdrun's headless run: one line per level, the save file kept between runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,13 +18,15 @@ namespace {
 
 using kalvo::sdk::PlayerPrefsUtil;
 
-// A fresh data directory per test, removed afterwards.
+// A fresh data directory per test and process (other checkouts may run the same tests at the same
+// time), removed afterwards.
 class HeadlessRunTest : public testing::Test {
 protected:
     void SetUp() override {
         dataDir =
             std::filesystem::temp_directory_path() /
-            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -96,7 +101,14 @@ TEST_F(HeadlessRunTest, PlaysTheFirstLevelsThroughTheirCastleBattlesAndASecondRu
     const app::RunSummary second = Run(1);
     ASSERT_EQ(second.levels.size(), 1u);
     EXPECT_EQ(second.levels.front().level, saved);
-    EXPECT_GE(second.levels.front().coins, first.levels.back().coins);
+    // The second run starts from the saved coins; a visit to the base before its first level may
+    // spend some of them.
+    int start = first.levels.back().coins;
+    if (!second.bases.empty()) {
+        EXPECT_LE(second.bases.front().coins, start);
+        start = second.bases.front().coins;
+    }
+    EXPECT_GE(second.levels.front().coins, start);
 }
 
 TEST_F(HeadlessRunTest, ABonusMapDueBeforeLevelFourEndsAtItsChestAndLevelFourFollows) {
@@ -122,3 +134,48 @@ TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
 }
 
 }  // namespace
+
+TEST(BaseReportTest, TheLineNamesWorldLevelsWarriorsAndCoins) {
+    app::BaseReport report;
+    report.world = 2;
+    report.levels = {10, 3, 4, 1, 0};
+    report.attack = 12;
+    report.attackMax = 50;
+    report.defend = 5;
+    report.defendMax = 50;
+    report.coins = 77;
+    EXPECT_EQ(report.Line(), "base  world 2  levels 10 3 4 1 0  attack 12/50  defend 5/50  coins 77");
+}
+
+TEST_F(HeadlessRunTest, TheFirstBaseVisitBuildsTheMainTowerAndTheRecordKeepsTheEscapedName) {
+    engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    PlayerPrefsUtil::Level.Set(4);
+    PlayerPrefsUtil::CurrentChanceAttack.Set(1);
+    PlayerPrefsUtil::PlayerName.Set("A\"B\\C");
+    engine::Prefs::Install(nullptr);
+    app::RunOptions options;
+    options.levels = 2;
+    options.seed = 5;
+    options.dataDir = dataDir;
+    std::vector<std::string> lines;
+    const app::RunSummary run = app::RunHeadless(
+        options, [&](const app::LevelReport& report) { lines.push_back(report.Line()); },
+        [&](const app::BaseReport& report) { lines.push_back(report.Line()); });
+    ASSERT_EQ(run.bases.size(), 1u);
+    ASSERT_EQ(run.levels.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(run.levels[0].outcome, app::LevelOutcome::Win) << lines[0];
+    EXPECT_EQ(lines[1], "base  world 1  levels 2 1 1 1 1  attack 5/5  defend 5/5  coins " +
+                            std::to_string(run.levels[0].coins - 3300));
+
+    engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    const std::string record = PlayerPrefsUtil::DataBuildingPlayer.Get();
+    engine::Prefs::Install(nullptr);
+    EXPECT_NE(record.find(R"("currentcoin":)" + std::to_string(run.levels[1].coins) + R"(,"attack":1950,)"),
+              std::string::npos)
+        << record;
+    EXPECT_NE(record.find(R"("world":1,"username":"A\"B\\C"})"), std::string::npos) << record;
+    std::ifstream log(dataDir / "services.log");
+    const std::string journal((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(journal.find("logEvent buiding_upgrade_0_2"), std::string::npos);
+}
