@@ -4,8 +4,10 @@
 
 #include "app/Boot.h"
 #include "content/scene/GameScene.h"
+#include "engine/core/GameTimeClock.h"
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedFinger.h"
+#include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "runner/LevelController.h"
 
@@ -15,6 +17,10 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Boot boot(options.dataDir);
     engine::Random::InitState(options.seed);
     engine::Scene scene;
+    // The wall clock starts now and then follows game time, so what the game paces on it (ads,
+    // daily budgets, timed offers) passes as in play although a level takes a fraction of a second.
+    const bool clockWasFixed = engine::Clock::IsFixed();
+    engine::GameTimeClock::Follow(scene, engine::Clock::NowMilliseconds());
     Boot::AttachScene(scene);
     engine::ScriptedFinger& finger = engine::ScriptedFinger::Install(scene);
     const content::GameScene game = content::BuildGameScene(scene);
@@ -33,6 +39,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         if (onLevel) onLevel(*report);
     }
     summary.stopped = autoplay.stopped();
+    if (!clockWasFixed) engine::Clock::UseSystem();
     return summary;
 }
 

@@ -1,7 +1,6 @@
 // The game's one scene: every controller with its configured references.
 #include "content/scene/GameScene.h"
 
-#include "ads/AdsHelper.h"
 #include "base/BuildingSystem.h"
 #include "battle/BloodFXDelayer.h"
 #include "battle/EndgameController.h"
@@ -13,6 +12,7 @@
 #include "content/fighters/FighterContent.h"
 #include "content/hazards/HazardsContent.h"
 #include "content/levels/LevelContent.h"
+#include "content/scene/AdsContent.h"
 #include "content/scene/FixedMapDressing.h"
 #include "content/scene/Panels.h"
 #include "content/scenery/SceneryContent.h"
@@ -61,7 +61,7 @@ void CreateServices(engine::Scene& scene) {
     sdk->AddComponent<kalvo::sdk::GameHelper>();
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
-    scene.CreateGameObject("AdsHelper")->AddComponent<kalvo::sdk::AdsHelper>();
+    CreateAds(scene);
 }
 
 AudioManager* CreateAudio(engine::Scene& scene) {
