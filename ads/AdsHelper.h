@@ -210,6 +210,11 @@ public:
     void showNative(const AdsRect& pos);
     void hideNative();
 
+    // After every counted show: the viewer score 2 × interstitials + 3 × rewarded ads, reduced to
+    // a multiple of `StepPoint4LogVipAds`, is reported as "SR_" + three digits when it is above
+    // `LowPoint4LogVipAds` and differs from the last one reported.
+    void checkLogVipAds();
+
     // The registered adapter of `id`, or null.
     [[nodiscard]] AdsBase* FindAdapter(int id) const;
 
@@ -244,7 +249,6 @@ private:
     // Each format in background status `status`: status 0 and a miss report unless its show ended.
     void MissShowsInStatus(int status);
     void CountShow(Format format);
-    void checkLogVipAds();
     void loadFullCircle();
     void loadGiftCircle();
     void showBNCircle();
