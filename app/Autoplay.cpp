@@ -151,6 +151,7 @@ void Autoplay::BeforeFrame() {
                 (void)TapFirstActive({"MainMenu/openBuildingBtn"});
                 return;
             }
+            if (BuyUpgrades()) return;
             PressStart();
             return;
         case Phase::Running:
@@ -179,6 +180,16 @@ void Autoplay::PressStart() {
     const auto* rect = ui->panelStart->GetComponent<engine::RectTransform>();
     // The press button acts on the touch; the finger then stays down to run.
     finger.SetDown(rect ? rect->ScreenRect().center() : ScreenCentre());
+}
+
+bool Autoplay::BuyUpgrades() {
+    UIController* ui = game.ui.Get();
+    if (!ui || !Active(ui->panelStart) || ui->isWait4NewPlay || upgradeTaps >= kUpgradeTapsPerMenu)
+        return false;
+    // An enabled button buys with coins, or carries the free-upgrade video once the coins run short.
+    if (!TapFirstActive({"upgradeATKbutton", "upgradeDEFbutton", "upgradeCoinHavest"})) return false;
+    ++upgradeTaps;
+    return true;
 }
 
 void Autoplay::TapSpawn() {
@@ -386,6 +397,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 phase = Phase::Menu;
                 panelStartFrame = frame;
                 level = 0;
+                upgradeTaps = 0;
                 return report;
             }
             if (frame - levelStartFrame > limits.framesPerLevel ||

@@ -81,6 +81,8 @@ private:
     void BeforeFrame();
     std::optional<LevelReport> AfterFrame();
     void PressStart();
+    // In the menu: taps the enabled upgrade buttons (a few per visit); true when it tapped one.
+    [[nodiscard]] bool BuyUpgrades();
     void Steer();
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
@@ -112,6 +114,9 @@ private:
     std::vector<Sight> sights;
     bool relifting = false;
     int chestTaps = 0;
+    // Upgrade taps in this menu visit.
+    int upgradeTaps = 0;
+    static constexpr int kUpgradeTapsPerMenu = 4;
 };
 
 }  // namespace app
