@@ -133,6 +133,23 @@ TEST_F(AdsCallersTest, ACastleEndingOpensItsPanelOnceAfterTheInterstitial) {
     EXPECT_EQ(battle->endPanelsOpened(), 1);
 }
 
+TEST_F(AdsCallersTest, ContinuingAfterALossOpensTheMenuOnceAfterTheInterstitial) {
+    services.adMediation->SetDefaultShow({.hideAfterMs = 4000});
+    Start(5);
+    UIController* ui = game.ui.Get();
+    ASSERT_NE(ui, nullptr);
+    ui->menuUI->SetActive(false);
+    ui->ContinueToWatchAd();
+    EXPECT_EQ(Calls("showInterstitial"), 1);
+    EXPECT_FALSE(ui->menuUI->activeSelf()) << "the ad is on screen";
+    scene->StepSeconds(3.1);
+    EXPECT_TRUE(ui->menuUI->activeSelf()) << "the missed-callback report at 3 s";
+    ui->menuUI->SetActive(false);
+    scene->StepSeconds(1.5);
+    EXPECT_EQ(Calls("onInterstitialHidden"), 1);
+    EXPECT_FALSE(ui->menuUI->activeSelf()) << "the late close opens nothing more";
+}
+
 TEST_F(AdsCallersTest, TheFreeUpgradeVideoAddsOneLevelWhenTheRewardIsEarned) {
     Start(1);
     PlayerStats* stats = game.stats.Get();
