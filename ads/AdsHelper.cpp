@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "ads/AdsBase.h"
+#include "ads/AdsWalk.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Format.h"
@@ -19,6 +19,8 @@
 #include "sdk/SdkUtil.h"
 
 namespace kalvo::sdk {
+
+using namespace ads_walk;
 
 // One started show: its caller's callback and whether it has ended (close, failure or watchdog).
 struct AdsHelper::ShowSession {
@@ -34,43 +36,6 @@ constexpr float kShowWatchdogSeconds = 3.0f;
 constexpr std::int64_t kStuckShowMs = 9999;
 // The no-ads window, minutes.
 constexpr std::int64_t kNoAdsMinutes = 240;
-// The banner status loop's period and the ages at which it resets a status.
-constexpr double kBannerLoopSeconds = 20.0;
-constexpr std::int64_t kBannerOkAgeMs = 60000;
-constexpr std::int64_t kBannerFailAgeMs = 19999;
-// The house banner's stored text is "image;action", at least this long.
-constexpr std::size_t kMinMyBannerLength = 6;
-
-engine::Prefs& Store() {
-    return engine::Prefs::Installed();
-}
-
-std::int64_t Now() {
-    return SdkUtil::systemCurrentMiliseconds();
-}
-
-// The position wrapped to 0 when it is not inside a list of `size`.
-int Wrapped(int position, std::size_t size) {
-    return position >= 0 && position < static_cast<int>(size) ? position : 0;
-}
-
-int NextPosition(int position, std::size_t size) {
-    return size == 0 ? 0 : (position + 1) % static_cast<int>(size);
-}
-
-// The start of a preload walk: at the rotating circle position with one attempt per circle
-// adapter, or, with an empty circle list, at the fallback list's start.
-void BeginLoadWalk(int& circlePosition, int& idx, int& step, int& count, std::size_t circle,
-                   std::size_t fallback) {
-    circlePosition = Wrapped(circlePosition, circle);
-    step = circle > 0 ? 0 : 1;
-    idx = circle > 0 ? circlePosition : 0;
-    count = static_cast<int>(circle > 0 ? circle : fallback);
-}
-
-AdsBase* At(const std::vector<engine::Ref<AdsBase>>& list, int position) {
-    return position >= 0 && position < static_cast<int>(list.size()) ? list[position].Get() : nullptr;
-}
 
 }  // namespace
 
@@ -577,138 +542,6 @@ void AdsHelper::checkLogVipAds() {
     if (reached == prefs.GetInt("point_last_log_vipads", 0)) return;
     prefs.SetInt("point_last_log_vipads", reached);
     FIRhelper::logEvent(engine::Format("SR_{0:000}", reached));
-}
-
-// ---- banner -------------------------------------------------------------------------------------
-
-void AdsHelper::showBanner(int type, int location) {
-    if (isRemoveAds() == 1 || isNoAdsTime() ||
-        SdkUtil::getAndroidBuildVersion() < Store().GetInt("android_build_ver_show_bn", 0))
-        return;
-    isShowBanner = true;
-    typeBn = type;
-    bnLocation = location;
-    if (listStepShowBNCircle.empty() && listStepShowBNRe.empty()) initListBN();
-    idxBNShowCircle = Wrapped(idxBNShowCircle, listStepShowBNCircle.size());
-    idxBNLoad = 0;
-    if (!listStepShowBNCircle.empty()) {
-        stepBNLoad = 0;
-        countBNLoad = static_cast<int>(listStepShowBNCircle.size());
-    } else {
-        stepBNLoad = 1;
-        countBNLoad = static_cast<int>(listStepShowBNRe.size());
-    }
-    showBNCircle();
-}
-
-void AdsHelper::showBNCircle() {
-    AdsBase* adapter = nullptr;
-    if (countBNLoad > 0) {
-        if (stepBNLoad == 0) {
-            adapter = At(listStepShowBNCircle, idxBNShowCircle);
-            idxBNShowCircle = NextPosition(idxBNShowCircle, listStepShowBNCircle.size());
-            if (--countBNLoad == 0) {
-                stepBNLoad = 1;
-                idxBNLoad = 0;
-                countBNLoad = static_cast<int>(listStepShowBNRe.size());
-            }
-        } else {
-            idxBNLoad = Wrapped(idxBNLoad, listStepShowBNRe.size());
-            adapter = At(listStepShowBNRe, idxBNLoad);
-            ++idxBNLoad;
-            --countBNLoad;
-        }
-    }
-    if (!adapter) {
-        engine::Log::Debug("mysdk: err showbanner");
-        FIRhelper::logEvent("ErrShowBanner");
-        return;
-    }
-    if (!isCallReloadBanner) {
-        isCallReloadBanner = true;
-        tbnLoadFail = tbnLoadOk = Now();
-        StartRoutine(BannerStatusLoop());
-    }
-    adapter->showBanner(typeBn, bnLocation, [self = engine::Ref<AdsHelper>(this)](AD_State state) {
-        AdsHelper* ads = self.Get();
-        if (!ads) return;
-        if (state == AD_State::AD_SHOW || state == AD_State::AD_LOAD_OK)
-            ads->stateMybanner = -1;
-        else if (state == AD_State::AD_LOAD_FAIL && ads->isShowBanner)
-            ads->showBNCircle();
-    });
-}
-
-engine::Routine AdsHelper::BannerStatusLoop() {
-    while (isRemoveAds() == 0) {
-        co_await engine::Wait(kBannerLoopSeconds);
-        if (!engine::Application::internetReachable()) continue;
-        const std::int64_t now = Now();
-        if (statusLoadBanner == 1 && now - tbnLoadOk > kBannerOkAgeMs) {
-            statusLoadBanner = 0;
-            tbnLoadOk = tbnLoadFail = now;
-        } else if (statusLoadBanner == -1 && now - tbnLoadFail > kBannerFailAgeMs) {
-            statusLoadBanner = 0;
-            tbnLoadFail = now;
-        }
-    }
-}
-
-void AdsHelper::onBannerLoadOk(int /*adsType*/) {
-    statusLoadBanner = 1;
-    tbnLoadOk = tbnLoadFail = Now();
-}
-
-void AdsHelper::onBannerLoadFail(int /*adsType*/) {
-    if (statusLoadBanner == -1) return;
-    statusLoadBanner = -1;
-    tbnLoadFail = Now();
-}
-
-void AdsHelper::hideBanner(int type) {
-    isShowBanner = false;
-    for (const auto& [id, ref] : listAds)
-        if (AdsBase* adapter = ref.Get()) adapter->hideBanner(type);
-}
-
-void AdsHelper::destroyBanner(int type) {
-    for (const auto& [id, ref] : listAds)
-        if (AdsBase* adapter = ref.Get()) adapter->destroyBanner(type);
-}
-
-void AdsHelper::initMyBanner() {
-    const std::string stored = Store().GetString("key_my_banner", "");
-    if (stored.size() < kMinMyBannerLength) return;
-    const std::size_t at = stored.find(';');
-    if (at == std::string::npos) return;
-    imgBanner = stored.substr(0, at);
-    actionBanner = stored.substr(at + 1);
-}
-
-// ---- native ads (no adapter carries them) ----------------------------------------------------------
-
-void AdsHelper::showNative(const AdsRect& pos) {
-    posNative = pos;
-    isShowNatie = true;
-    idxNative = 0;
-    showNativeCircle();
-}
-
-void AdsHelper::showNativeCircle() {
-    AdsBase* adapter = At(listStepShowNative, idxNative);
-    if (!adapter) return;
-    adapter->showNative(posNative, [self = engine::Ref<AdsHelper>(this)](AD_State state) {
-        AdsHelper* ads = self.Get();
-        if (!ads || state != AD_State::AD_LOAD_FAIL || !ads->isShowNatie) return;
-        ++ads->idxNative;
-        ads->showNativeCircle();
-    });
-}
-
-void AdsHelper::hideNative() {
-    isShowNatie = false;
-    for (const auto& ref : listStepShowNative)
-        if (AdsBase* adapter = ref.Get()) adapter->hideNative();
 }
 
 }  // namespace kalvo::sdk
