@@ -158,6 +158,7 @@ void Autoplay::BeforeFrame() {
                 baseVisit.Begin();
                 return;
             }
+            if (BuyUpgrades()) return;
             PressStart();
             return;
         case Phase::Base:
@@ -193,6 +194,16 @@ void Autoplay::PressStart() {
     const auto* rect = ui->panelStart->GetComponent<engine::RectTransform>();
     // The press button acts on the touch; the finger then stays down to run.
     finger.SetDown(rect ? rect->ScreenRect().center() : ScreenCentre());
+}
+
+bool Autoplay::BuyUpgrades() {
+    UIController* ui = game.ui.Get();
+    if (!ui || !Active(ui->panelStart) || ui->isWait4NewPlay || upgradeTaps >= kUpgradeTapsPerMenu)
+        return false;
+    // An enabled button buys with coins, or carries the free-upgrade video once the coins run short.
+    if (!TapFirstActive({"upgradeATKbutton", "upgradeDEFbutton", "upgradeCoinHavest"})) return false;
+    ++upgradeTaps;
+    return true;
 }
 
 void Autoplay::TapSpawn() {
@@ -404,6 +415,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 phase = Phase::Menu;
                 panelStartFrame = frame;
                 level = 0;
+                upgradeTaps = 0;
                 return report;
             }
             if (frame - levelStartFrame > limits.framesPerLevel ||

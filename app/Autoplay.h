@@ -85,6 +85,8 @@ private:
     void BeforeFrame();
     std::optional<LevelReport> AfterFrame();
     void PressStart();
+    // In the menu: taps the enabled upgrade buttons (a few per visit); true when it tapped one.
+    [[nodiscard]] bool BuyUpgrades();
     void Steer();
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
@@ -121,6 +123,9 @@ private:
     bool baseVisited = false;
     int baseStartFrame = 0;
     std::optional<BaseReport> baseReport;
+    // Upgrade taps in this menu visit.
+    int upgradeTaps = 0;
+    static constexpr int kUpgradeTapsPerMenu = 4;
 };
 
 }  // namespace app

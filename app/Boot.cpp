@@ -24,7 +24,7 @@ Boot::Boot(const std::filesystem::path& dataDir) {
     MutilLanguage::ResetInstance();
     engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
     content::RegisterFlagSprites();
-    platform::Services::InstallSimulated(dataDir / "services.log");
+    simulated = platform::Services::InstallSimulated(dataDir / "services.log");
     engine::CameraScreen::SetSource(
         [] { return glm::ivec2(engine::Screen::width(), engine::Screen::height()); });
 }
@@ -38,6 +38,7 @@ Boot::~Boot() {
 
 void Boot::AttachScene(engine::Scene& scene) {
     engine::AttachDataServices(scene);
+    platform::Services::AttachScene(scene);
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/Services.h"
+
 namespace engine {
 class Scene;
 }
@@ -17,8 +19,15 @@ public:
     Boot(const Boot&) = delete;
     Boot& operator=(const Boot&) = delete;
 
-    // Hooks the per-frame services into a scene (HTTP polling, screen size for cameras).
+    // Hooks the per-frame services into a scene (HTTP polling, screen size for cameras, the ad
+    // network's events).
     static void AttachScene(engine::Scene& scene);
+
+    // The simulated phone services of this run.
+    [[nodiscard]] const platform::SimulatedServices& services() const { return simulated; }
+
+private:
+    platform::SimulatedServices simulated;
 };
 
 }  // namespace app

@@ -4,18 +4,62 @@
 
 #include "app/Boot.h"
 #include "content/scene/GameScene.h"
+#include "engine/core/GameTimeClock.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Prefs.h"
 #include "engine/input/ScriptedFinger.h"
+#include "engine/util/Clock.h"
+#include "engine/util/Format.h"
 #include "engine/util/Random.h"
+#include "platform/SimulatedAdMediation.h"
+#include "platform/SimulatedAndroidPlugin.h"
 #include "runner/LevelController.h"
 
 namespace app {
+namespace {
+
+// When the Android side asks for an app-open ad after the launch, seconds of game time.
+constexpr double kAppOpenRequestSeconds = 2.0;
+constexpr const char* kBridge = "MyAdsHelperBridge";
+
+void ScriptAdNetwork(platform::SimulatedAdMediation& network, const std::string& mode) {
+    using Network = platform::SimulatedAdMediation;
+    if (mode == "nofill") network.SetDefaultLoad(Network::LoadOutcome::NoFill);
+    if (mode == "noclose") network.SetDefaultShow(Network::ShowScript{.hidden = false});
+}
+
+// The plugin sends a message to the bridge; it is delivered before the next frame's updates.
+void SendToBridge(platform::SimulatedAndroidPlugin& android, const char* method, const char* argument) {
+    android.SendMessageToScene(kBridge, method, argument);
+    android.WaitIdle();
+}
+
+std::string AdsLine(const platform::CallJournal& journal) {
+    engine::Prefs& prefs = engine::Prefs::Installed();
+    return engine::Format(
+        "ads: interstitials shown {0}, closed {1}; rewarded shown {2}, rewarded {3}; {4}; left today {5} / "
+        "{6}",
+        journal.Count("ads", "onInterstitialDisplayed"), journal.Count("ads", "onInterstitialHidden"),
+        journal.Count("ads", "onRewardedAdDisplayed"), journal.Count("ads", "onRewardedAdReceivedReward"),
+        journal.Count("ads", "showBanner") > 0 && journal.Count("ads", "onBannerAdLoaded") > 0
+            ? "banner shown"
+            : "banner not shown",
+        prefs.GetInt("mem_ads_count_showFull", 200), prefs.GetInt("mem_ads_count_showGift", 200));
+}
+
+}  // namespace
 
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
                        const std::function<void(const BaseReport&)>& onBase) {
     Boot boot(options.dataDir);
+    const platform::SimulatedServices& services = boot.services();
+    ScriptAdNetwork(*services.adMediation, options.ads);
     engine::Random::InitState(options.seed);
     engine::Scene scene;
+    // The wall clock starts now and then follows game time, so what the game paces on it (ads,
+    // daily budgets, timed offers) passes as in play although a level takes a fraction of a second.
+    const bool clockWasFixed = engine::Clock::IsFixed();
+    engine::GameTimeClock::Follow(scene, engine::Clock::NowMilliseconds());
     Boot::AttachScene(scene);
     engine::ScriptedFinger& finger = engine::ScriptedFinger::Install(scene);
     const content::GameScene game = content::BuildGameScene(scene);
@@ -24,6 +68,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Autoplay autoplay(scene, game, finger);
 
     RunSummary summary;
+    bool appOpenSent = false;
     while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
            (options.frames <= 0 || summary.frames < options.frames)) {
         const std::optional<LevelReport> report = autoplay.Step();
@@ -33,11 +78,20 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
         }
+        if (!appOpenSent && scene.time().unscaledTime >= kAppOpenRequestSeconds) {
+            appOpenSent = true;
+            SendToBridge(*services.android, "showOpenAds", "open");
+        }
         if (!report) continue;
         summary.levels.push_back(*report);
         if (onLevel) onLevel(*report);
+        // Between two levels the player leaves the game for a moment and comes back.
+        SendToBridge(*services.android, "gameIsResignActive", "");
+        SendToBridge(*services.android, "gameIsBecomeActive", "");
     }
     summary.stopped = autoplay.stopped();
+    summary.adsLine = AdsLine(*services.journal);
+    if (!clockWasFixed) engine::Clock::UseSystem();
     return summary;
 }
 

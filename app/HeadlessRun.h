@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -15,6 +16,8 @@ struct RunOptions {
     std::uint32_t seed = 1;         // seed of the engine's generator and of the map generator
     int fps = 0;                    // frames per second of the fixed step; 0: the game's own setting
     std::filesystem::path dataDir;  // the save file and service log live here
+    std::string ads =
+        "fill";  // the ad network: "fill", "nofill" (no ad ever loads), "noclose" (no close notice)
 };
 
 struct RunSummary {
@@ -22,6 +25,9 @@ struct RunSummary {
     std::vector<BaseReport> bases;    // the base visits, in order
     int frames = 0;                   // frames stepped
     bool stopped = false;             // the autoplay could not go on (castle without battle, a cap)
+    // "ads: interstitials shown N, closed N; rewarded shown R, rewarded R; banner shown; left today
+    // 200-N / 200-R", from the ad network's journal and the save file.
+    std::string adsLine;
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to

@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "engine/data/Prefs.h"
+#include "engine/util/Log.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"crowdrun: the crowd-runner, headless"};
@@ -19,7 +20,17 @@ int main(int argc, char** argv) {
     cli.add_option("--fps", options.fps, "frames per second of the fixed step (default: the game's 40)")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--data-dir", options.dataDir, "folder of the save file and the service log");
+    cli.add_option("--ads", options.ads, "the simulated ad network: fill, nofill or noclose (default fill)")
+        ->check(CLI::IsMember({"fill", "nofill", "noclose"}));
     CLI11_PARSE(cli, argc, argv);
+    // Debug lines go to stderr; the app-open gate's report also to stdout, beside the level lines.
+    engine::Log::SetSink([](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        if (line.starts_with("mysdk: loadAppOpenAdFull")) {
+            std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+            std::fflush(stdout);
+        }
+    });
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     const auto print = [](const auto& report) {
@@ -31,5 +42,6 @@ int main(int argc, char** argv) {
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
+    std::printf("%s\n", summary.adsLine.c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "battle/AllyLevelBonus.h"
@@ -57,6 +58,17 @@ bool ClosesTheAd(kalvo::sdk::AD_State state) {
     using kalvo::sdk::AD_State;
     return state == AD_State::AD_SHOW_FAIL || state == AD_State::AD_SHOW_MISS_CB ||
            state == AD_State::AD_CLOSE;
+}
+
+// The callback of one interstitial: its first closing report reaches `done`; a late close after a
+// missed-callback report would otherwise open the end panel (and pay its reward) a second time.
+kalvo::sdk::AdCallBack OncePerShow(void (*done)(kalvo::sdk::AD_State)) {
+    auto ended = std::make_shared<bool>(false);
+    return [ended, done](kalvo::sdk::AD_State state) {
+        if (!ClosesTheAd(state) || *ended) return;
+        *ended = true;
+        done(state);
+    };
 }
 
 }  // namespace
@@ -403,7 +415,8 @@ engine::Routine BonusLevelController::EndGame(bool isWin) {
         }
         co_await engine::Wait(5.0);
         auto* ads = kalvo::sdk::AdsHelper::Instance;
-        if (!ads || !ads->showFull(false, level - 1, "BonnusLevel", true, &OnLoseInterstitialDone))
+        if (!ads ||
+            !ads->showFull(false, level - 1, "BonnusLevel", true, OncePerShow(&OnLoseInterstitialDone)))
             OpenEndPanel(false);
         co_await engine::Wait(2.0);
         for (const auto& enemy : listAllEnemies)
@@ -428,7 +441,7 @@ engine::Routine BonusLevelController::EndGame(bool isWin) {
     if (camera) camera->BonusWinningScene();
     co_await engine::Wait(5.0);
     auto* ads = kalvo::sdk::AdsHelper::Instance;
-    if (!ads || !ads->showFull(false, level - 1, "BonusLevel", true, &OnWinInterstitialDone))
+    if (!ads || !ads->showFull(false, level - 1, "BonusLevel", true, OncePerShow(&OnWinInterstitialDone)))
         OpenEndPanel(true);
 }
 

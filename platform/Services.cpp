@@ -1,6 +1,8 @@
 #include "platform/Services.h"
 
+#include "engine/core/Scene.h"
 #include "engine/data/Prefs.h"
+#include "platform/SimulatedAdMediation.h"
 #include "platform/SimulatedAnalytics.h"
 #include "platform/SimulatedAndroidPlugin.h"
 #include "platform/SimulatedAttribution.h"
@@ -17,6 +19,7 @@ struct Installed {
     std::unique_ptr<PushService> push;
     std::unique_ptr<AttributionService> attribution;
     std::unique_ptr<AndroidPlugin> android;
+    std::unique_ptr<AdMediationService> adMediation;
 };
 
 // Creates a simulated service on `journal`, installs it in `slot` and returns it.
@@ -66,6 +69,10 @@ AndroidPlugin& Services::Android() {
     return Ensure<SimulatedAndroidPlugin>(&Installed::android);
 }
 
+AdMediationService& Services::AdMediation() {
+    return Ensure<SimulatedAdMediation>(&Installed::adMediation);
+}
+
 CallJournal& Services::Journal() {
     return *SharedJournal();
 }
@@ -85,6 +92,15 @@ void Services::Install(std::unique_ptr<AttributionService> service) {
 void Services::Install(std::unique_ptr<AndroidPlugin> service) {
     State().android = std::move(service);
 }
+void Services::Install(std::unique_ptr<AdMediationService> service) {
+    State().adMediation = std::move(service);
+}
+
+void Services::AttachScene(engine::Scene& scene) {
+    scene.AddPhaseHook(engine::FramePhase::Dispatch, [] {
+        if (auto* ads = dynamic_cast<SimulatedAdMediation*>(State().adMediation.get())) ads->Pump();
+    });
+}
 
 SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFile) {
     Reset();
@@ -98,12 +114,14 @@ SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFil
     made.push = InstallOne<SimulatedPush>(state.push, state.journal);
     made.attribution = InstallOne<SimulatedAttribution>(state.attribution, state.journal);
     made.android = InstallOne<SimulatedAndroidPlugin>(state.android, state.journal);
+    made.adMediation = InstallOne<SimulatedAdMediation>(state.adMediation, state.journal);
     return made;
 }
 
 void Services::Reset() {
     Installed& state = State();
     // Threads first, so no answer lands in a journal being dropped.
+    state.adMediation.reset();
     state.android.reset();
     state.push.reset();
     state.analytics.reset();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/AdMediationService.h"
 #include "platform/AnalyticsService.h"
 #include "platform/AndroidPlugin.h"
 #include "platform/AttributionService.h"
@@ -10,8 +11,13 @@
 #include "platform/EngineAnalytics.h"
 #include "platform/PushService.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace platform {
 
+class SimulatedAdMediation;
 class SimulatedAnalytics;
 class SimulatedEngineAnalytics;
 class SimulatedPush;
@@ -26,6 +32,7 @@ struct SimulatedServices {
     SimulatedPush* push = nullptr;
     SimulatedAttribution* attribution = nullptr;
     SimulatedAndroidPlugin* android = nullptr;
+    SimulatedAdMediation* adMediation = nullptr;
     CallJournal* journal = nullptr;
 };
 
@@ -42,6 +49,7 @@ public:
     [[nodiscard]] static PushService& Push();
     [[nodiscard]] static AttributionService& Attribution();
     [[nodiscard]] static AndroidPlugin& Android();
+    [[nodiscard]] static AdMediationService& AdMediation();
     // The journal the simulated services record into.
     [[nodiscard]] static CallJournal& Journal();
 
@@ -51,12 +59,17 @@ public:
     static void Install(std::unique_ptr<PushService> service);
     static void Install(std::unique_ptr<AttributionService> service);
     static void Install(std::unique_ptr<AndroidPlugin> service);
+    static void Install(std::unique_ptr<AdMediationService> service);
 
     // Replaces every service by a fresh simulated one, all recording into a fresh journal that is
     // mirrored to `logFile` when it is not empty.
     static SimulatedServices InstallSimulated(const std::filesystem::path& logFile = {});
     // Uninstalls every service (threads joined) and forgets the journal.
     static void Reset();
+
+    // Hooks the simulated services that need the frame into `scene`: the ad network delivers the
+    // events that fell due in frame phase 2, before the main-thread queue is drained.
+    static void AttachScene(engine::Scene& scene);
 
     // The service log of a game run: "services.log" beside the preference store.
     [[nodiscard]] static std::filesystem::path DefaultLogPath();

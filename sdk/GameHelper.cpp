@@ -12,6 +12,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/MainThreadDispatcher.h"
 #include "platform/Services.h"
+#include "sdk/AppOpenGate.h"
 #include "sdk/CountryCodeUtil.h"
 #include "sdk/DeviceUtilClient.h"
 #include "sdk/GameHelperAndroid.h"
@@ -41,26 +42,6 @@ std::string ToLowerAscii(std::string text) {
 bool LanguageMissing(std::string_view language) {
     return language.empty() || language == "default" || language == "en";
 }
-
-// The three app-open settings the gates test, with the current level.
-struct AppOpenGate {
-    int cfCountOpenShow = engine::Prefs::Installed().GetInt("cf_count_open_show_ads_open", -1);
-    int countOpenShow = engine::Prefs::Installed().GetInt("count_open_show_ads_open", 0);
-    int cfLevel = engine::Prefs::Installed().GetInt("cf_open_ad_level_show", 3);
-    int level = PlayerPrefsUtil::Level.Get();
-
-    [[nodiscard]] std::string Describe() const {
-        return engine::Format("cfcountopenshow={0}, countopenshow={1}, cflv={2}, lv={3}", cfCountOpenShow,
-                              countOpenShow, cfLevel, level);
-    }
-    [[nodiscard]] bool Allows() const {
-        return cfCountOpenShow >= 1 && countOpenShow >= cfCountOpenShow && level >= cfLevel;
-    }
-    [[nodiscard]] static int AppOpenType() {
-        const int sceneDefault = AdsHelper::Instance ? AdsHelper::Instance->typeShowAnd : 0;
-        return engine::Prefs::Installed().GetInt("cf_open_ad_type", sceneDefault);
-    }
-};
 
 void ConfigureAdsRegion() {
     if (AdsHelper::Instance) AdsHelper::Instance->configWithRegion();

@@ -15,6 +15,7 @@
 #include "content/fighters/FighterContent.h"
 #include "content/hazards/HazardsContent.h"
 #include "content/levels/LevelContent.h"
+#include "content/scene/AdsContent.h"
 #include "content/scene/FixedMapDressing.h"
 #include "content/scene/Panels.h"
 #include "content/scenery/SceneryContent.h"
@@ -64,7 +65,7 @@ void CreateServices(engine::Scene& scene) {
     sdk->AddComponent<kalvo::sdk::GameHelper>();
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
-    scene.CreateGameObject("AdsHelper")->AddComponent<kalvo::sdk::AdsHelper>();
+    CreateAds(scene);
 }
 
 AudioManager* CreateAudio(engine::Scene& scene) {

@@ -23,19 +23,28 @@ using kalvo::sdk::PlayerPrefsUtil;
 class HeadlessRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        dataDir =
-            std::filesystem::temp_directory_path() /
-            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(getpid()));
+        // The process id keeps runs of the same test in other checkouts out of this folder.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("crowdrun_test_" + std::to_string(::getpid()) + "_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
-    [[nodiscard]] app::RunSummary Run(int levels) const {
+    [[nodiscard]] app::RunSummary Run(int levels, const std::string& ads = "fill") const {
         app::RunOptions options;
         options.levels = levels;
         options.dataDir = dataDir;
+        options.ads = ads;
         return app::RunHeadless(options);
+    }
+
+    // The stored int `key` of the data directory's save file.
+    [[nodiscard]] int Saved(const char* key, int def) const {
+        engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+        const int value = engine::Prefs::Installed().GetInt(key, def);
+        engine::Prefs::Install(nullptr);
+        return value;
     }
 
     // Reads (or, with `write`, first writes) the saved level of the data directory.
@@ -98,17 +107,12 @@ TEST_F(HeadlessRunTest, PlaysTheFirstLevelsThroughTheirCastleBattlesAndASecondRu
 
     const int saved = SavedLevel();
     EXPECT_EQ(saved, NextLevel(first.levels.back()));
+    // The coins are kept for the next run (which spends some of them on upgrades in its menu).
+    EXPECT_EQ(Saved(std::string(PlayerPrefsUtil::CurrentCoinPlayer.Key()).c_str(), -1),
+              first.levels.back().coins);
     const app::RunSummary second = Run(1);
     ASSERT_EQ(second.levels.size(), 1u);
     EXPECT_EQ(second.levels.front().level, saved);
-    // The second run starts from the saved coins; a visit to the base before its first level may
-    // spend some of them.
-    int start = first.levels.back().coins;
-    if (!second.bases.empty()) {
-        EXPECT_LE(second.bases.front().coins, start);
-        start = second.bases.front().coins;
-    }
-    EXPECT_GE(second.levels.front().coins, start);
 }
 
 TEST_F(HeadlessRunTest, ABonusMapDueBeforeLevelFourEndsAtItsChestAndLevelFourFollows) {
@@ -131,6 +135,39 @@ TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
     ASSERT_EQ(run.levels.size(), 1u);
     EXPECT_EQ(run.levels.front().level, 20);
     EXPECT_NE(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
+}
+
+TEST_F(HeadlessRunTest, InterstitialsShowFromTheThirdLevelOnAndTheRunSaysWhatTheAdsDid) {
+    const app::RunSummary run = Run(3);
+    ASSERT_EQ(run.levels.size(), 3u);
+    const int shown = Saved("count_full_4_point", 0);
+    EXPECT_GE(shown, 1) << "the second level's ending already counts as level 3";
+    EXPECT_EQ(Saved("mem_ads_count_showFull", 200), 200 - shown);
+    EXPECT_EQ(run.adsLine, "ads: interstitials shown " + std::to_string(shown) + ", closed " +
+                               std::to_string(shown) +
+                               "; rewarded shown 0, rewarded 0; banner shown; left today " +
+                               std::to_string(200 - shown) + " / 200");
+    std::ifstream log(dataDir / "services.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("ads initializeSdk"), std::string::npos);
+    EXPECT_NE(text.find("ads createBanner sim-banner top_center"), std::string::npos);
+    EXPECT_NE(text.find("ads onInterstitialHidden sim-interstitial"), std::string::npos);
+    EXPECT_NE(text.find("show_ads_full_6"), std::string::npos);
+    EXPECT_NE(text.find("android sendMessage MyAdsHelperBridge.showOpenAds(open)"), std::string::npos);
+}
+
+TEST_F(HeadlessRunTest, LevelsStillEndWhenTheAdNetworkNeverReportsACloseOrNeverFills) {
+    for (const char* ads : {"noclose", "nofill"}) {
+        SCOPED_TRACE(ads);
+        std::filesystem::remove_all(dataDir);
+        const app::RunSummary run = Run(3, ads);
+        ASSERT_EQ(run.levels.size(), 3u);
+        for (const app::LevelReport& report : run.levels)
+            EXPECT_NE(report.outcome, app::LevelOutcome::Timeout) << report.Line();
+        EXPECT_NE(run.adsLine.find(std::string(ads) == "noclose" ? "closed 0" : "interstitials shown 0"),
+                  std::string::npos)
+            << run.adsLine;
+    }
 }
 
 }  // namespace
