@@ -159,7 +159,7 @@ void LogEventApi::ResendAnswered(std::uint64_t serial, bool delivered) {
         return;
     }
     if (it != listLogEvent.end() && ++it->countTry > kMaxTries) {
-        engine::Log::Debug("mysdk: log dropped after " + std::to_string(kMaxTries) +
+        engine::Log::Debug("mysdk: log dropped after " + std::to_string(it->countTry) +
                            " tries: " + it->todatalog());
         listLogEvent.erase(it);
     }
