@@ -11,6 +11,8 @@ namespace {
 // The largest request body taken; a base or conquest record is a few hundred bytes.
 constexpr size_t kMaxBodyBytes = 64 * 1024;
 constexpr std::string_view kPrefix = "/orvi2/";
+// Requests served at once; more wait for a free worker. Held answers each keep one busy.
+constexpr size_t kWorkerThreads = 16;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -117,11 +119,14 @@ std::optional<FailureRule> ParseFailureRule(std::string_view text) {
 GameServer::GameServer(const Options& options)
     : store(options.database), server(std::make_unique<httplib::Server>()) {
     if (!options.journalPath.empty()) journalFile.open(options.journalPath, std::ios::app);
-    // One request per connection: stopping never waits on an idle keep-alive connection.
+    // One request per connection: stopping never waits on an idle keep-alive connection. A new
+    // connection still gets some seconds for its request, since under a burst of clients the
+    // kernel's short accept queue can delay the request's first bytes by a retransmission.
     server->set_keep_alive_max_count(1);
-    server->set_keep_alive_timeout(1);
+    server->set_keep_alive_timeout(5);
     server->set_tcp_nodelay(true);
     server->set_payload_max_length(kMaxBodyBytes);
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     AddRoutes();
     port = options.port > 0 ? (server->bind_to_port("127.0.0.1", options.port) ? options.port : -1)
                             : server->bind_to_any_port("127.0.0.1");
@@ -186,7 +191,7 @@ void GameServer::AddPost(const std::string& route, Handler handler) {
                                                              const httplib::ContentReader& reader) {
                      std::string body;
                      bool tooLarge = false;
-                     reader([&](const char* data, size_t length) {
+                     const bool complete = reader([&](const char* data, size_t length) {
                          if (body.size() + length > kMaxBodyBytes) {
                              tooLarge = true;
                              return false;
@@ -194,7 +199,8 @@ void GameServer::AddPost(const std::string& route, Handler handler) {
                          body.append(data, length);
                          return true;
                      });
-                     if (tooLarge) {
+                     // The library stops reading beyond its payload cap and says so only by the result.
+                     if (tooLarge || !complete) {
                          Reply(response, 413, "", "text/plain");
                          Record({request.method, request.target, {}, 413, {}});
                          return;
@@ -205,7 +211,8 @@ void GameServer::AddPost(const std::string& route, Handler handler) {
 
 void GameServer::Serve(const std::string& route, const Handler& handler, const httplib::Request& request,
                        httplib::Response& response, const std::string& body) {
-    const std::optional<FailureRule> failure = TakeFailure(route);
+    std::uint64_t arrival = 0;
+    const std::optional<FailureRule> failure = TakeFailure(route, arrival);
     JournalEntry entry{request.method, request.target, body, 200,
                        failure ? std::string(NameOf(failure->mode)) : ""};
     const std::string raw = RawQuery(request.target);
@@ -220,16 +227,17 @@ void GameServer::Serve(const std::string& route, const Handler& handler, const h
         Reply(response, 200, "null", "application/json");
     } else {
         const Answer answer = handler(ParseQuery(raw), raw, body);
-        if (failure) Wait(*failure);
+        if (failure) Wait(*failure, arrival);
         Reply(response, 200, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
               "application/json");
     }
     Record(std::move(entry));
 }
 
-std::optional<FailureRule> GameServer::TakeFailure(const std::string& route) {
+std::optional<FailureRule> GameServer::TakeFailure(const std::string& route, std::uint64_t& arrival) {
     std::lock_guard lock(mutex);
     ++received;
+    arrival = releaseGeneration;
     const auto it = failures.find(route);
     if (it == failures.end()) return std::nullopt;
     FailureRule rule = it->second;
@@ -237,10 +245,10 @@ std::optional<FailureRule> GameServer::TakeFailure(const std::string& route) {
     return rule;
 }
 
-void GameServer::Wait(const FailureRule& rule) {
+void GameServer::Wait(const FailureRule& rule, std::uint64_t arrival) {
     std::unique_lock lock(mutex);
-    const std::uint64_t generation = releaseGeneration;
-    const auto done = [&] { return stopping || releaseGeneration != generation; };
+    // A Release() after the request arrived lets it go, also one that came before this wait began.
+    const auto done = [&] { return stopping || releaseGeneration != arrival; };
     if (rule.mode == FailMode::Delay) {
         released.wait_for(lock, std::chrono::duration<double>(rule.seconds), done);
     } else {

@@ -86,7 +86,7 @@ public:
     void SetFailure(const std::string& route, FailMode mode, int count = -1, double seconds = 0);
     void SetFailure(const FailureRule& rule) { SetFailure(rule.route, rule.mode, rule.count, rule.seconds); }
     void ClearFailures();
-    // Lets every held answer go.
+    // Lets every answer held so far go (also one whose request has arrived and not begun to wait).
     void Release();
 
     // Requests that have reached a route so far (answered or still held).
@@ -104,8 +104,9 @@ private:
     void AddPost(const std::string& route, Handler handler);
     void Serve(const std::string& route, const Handler& handler, const httplib::Request& request,
                httplib::Response& response, const std::string& body);
-    std::optional<FailureRule> TakeFailure(const std::string& route);
-    void Wait(const FailureRule& rule);
+    // The route's failure for this request, if any; `arrival` gets the release count at arrival.
+    std::optional<FailureRule> TakeFailure(const std::string& route, std::uint64_t& arrival);
+    void Wait(const FailureRule& rule, std::uint64_t arrival);
     void Record(JournalEntry entry);
 
     GameStore store;

@@ -397,7 +397,8 @@ Answer GameStore::UpdateOtherPlayerTower(const Query& query, const std::string& 
     const int defenders = victimRow.Int(1);
     const int coinlost = std::min(JsonInt(record, "coinlost", 0, kMaxCoins, 0), coins);
     const int defendlost = std::min(defendlostAsked, defenders);
-    const int attackAfter = JsonInt(record, "attack", 0, kMaxCoins, -1);
+    // A power below zero is no power: the stored one stays.
+    const int attackAfter = JsonInt(record, "attack", -1, kMaxCoins, -1);
 
     std::array<int, kTowers> lost{};
     const auto towers = TowersOf(record, "levellost");
