@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -15,18 +17,32 @@ struct RunOptions {
     std::uint32_t seed = 1;         // seed of the engine's generator and of the map generator
     int fps = 0;                    // frames per second of the fixed step; 0: the game's own setting
     std::filesystem::path dataDir;  // the save file and service log live here
+    std::string server;             // "": the local game server in the process; "off"; or a base URL
+};
+
+// What the run's server event log came to.
+struct EventLogReport {
+    int sent = 0;               // new events delivered
+    int failed = 0;             // new events that failed and were queued
+    int resent = 0;             // queued events delivered later
+    int queued = 0;             // events still queued at the end
+    std::optional<int> server;  // events the local server holds for the device; none without one
+    // "event log  sent 6  failed 0  resent 0  queued 0  server 6" ("server -" without a local server).
+    [[nodiscard]] std::string Line() const;
 };
 
 struct RunSummary {
     std::vector<LevelReport> levels;  // in the order played
     int frames = 0;                   // frames stepped
     bool stopped = false;             // the autoplay could not go on (castle without battle, a cap)
+    EventLogReport eventLog;          // after the last requests were answered (at most 5 s)
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
-// `options.levels` levels, calling `onLevel` as each one ends. The save file stays in the data
-// directory, so a later run continues from it. Main thread; one run at a time.
-RunSummary RunHeadless(const RunOptions& options,
-                       const std::function<void(const LevelReport&)>& onLevel = {});
+// `options.levels` levels, calling `onLevel` as each one ends. The game server is chosen first
+// (`onServer` gets its line, "server local http://127.0.0.1:<port>/orvi2/"). The save file stays in
+// the data directory, so a later run continues from it. Main thread; one run at a time.
+RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
+                       const std::function<void(const std::string&)>& onServer = {});
 
 }  // namespace app

@@ -19,16 +19,21 @@ int main(int argc, char** argv) {
     cli.add_option("--fps", options.fps, "frames per second of the fixed step (default: the game's 40)")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--data-dir", options.dataDir, "folder of the save file and the service log");
+    cli.add_option("--server", options.server,
+                   "game server: a base URL, or \"off\" (default: a local server in the data directory)");
     CLI11_PARSE(cli, argc, argv);
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    const app::RunSummary summary = app::RunHeadless(options, [](const app::LevelReport& report) {
-        std::printf("%s\n", report.Line().c_str());
+    const auto print = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-    });
+    };
+    const app::RunSummary summary = app::RunHeadless(
+        options, [&](const app::LevelReport& report) { print(report.Line()); }, print);
     if (summary.stopped && !summary.levels.empty())
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
+    print(summary.eventLog.Line());
     return 0;
 }

@@ -36,6 +36,7 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
 #include "sdk/SDKManager.h"
+#include "server/ApiManager.h"
 
 namespace content {
 
@@ -53,7 +54,7 @@ void RegisterContent() {
     scenery::RegisterSceneryTemplates();
 }
 
-// The SDK objects and the ad scheduler. They live as long as the scene.
+// The SDK objects, the ad scheduler and the game-server transport. They live as long as the scene.
 void CreateServices(engine::Scene& scene) {
     engine::GameObject* sdk = scene.CreateGameObject("SDKManager");
     sdk->AddComponent<kalvo::sdk::SDKManager>();
@@ -62,6 +63,7 @@ void CreateServices(engine::Scene& scene) {
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
     scene.CreateGameObject("AdsHelper")->AddComponent<kalvo::sdk::AdsHelper>();
+    scene.CreateGameObject("ApiManager")->AddComponent<Myapi::ApiManager>();
 }
 
 AudioManager* CreateAudio(engine::Scene& scene) {

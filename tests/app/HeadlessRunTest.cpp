@@ -1,6 +1,8 @@
 // crowdrun's headless run: one line per level, the save file kept between runs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -19,9 +21,9 @@ using kalvo::sdk::PlayerPrefsUtil;
 class HeadlessRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        dataDir =
-            std::filesystem::temp_directory_path() /
-            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("crowdrun_test_" + std::to_string(getpid()) + "_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
