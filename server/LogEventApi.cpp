@@ -29,6 +29,26 @@ std::string JsonText(const std::string& text) {
 
 }  // namespace
 
+std::vector<LogOb> ParseLogQueue(std::string_view text) {
+    std::vector<LogOb> queue;
+    while (!text.empty()) {
+        const size_t end = text.find(';');
+        const std::string_view part = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (part.empty()) continue;
+        std::string error;
+        std::optional<LogOb> log = LogOb::fromDatalog(part, &error);
+        if (!log) {
+            engine::Log::Debug("mysdk: log queue entry skipped (" + error + "): " + std::string(part));
+            continue;
+        }
+        if (log->countTry <= LogEventApi::kMaxTries) queue.push_back(std::move(*log));
+    }
+    if (queue.size() > static_cast<size_t>(LogEventApi::kMaxQueuedEvents))
+        queue.erase(queue.begin(), queue.end() - LogEventApi::kMaxQueuedEvents);
+    return queue;
+}
+
 LogEventApi::LogEventApi() {
     initLog();
 }
@@ -112,13 +132,9 @@ bool LogEventApi::Delivered(bool success, const std::string& text) {
         return false;
     }
     // A page that is no result record (a captive portal, an empty answer) did not reach the log.
-    std::string error;
-    if (api_detail::IsNoRecord(text)) {
-        OnError("the answer holds no result");
-        return false;
-    }
-    if (!engine::FromJson<ApiResultOb>(text, &error)) {
-        OnError(error);
+    const AnswerReading<ApiResultOb> reading = ReadAnswer<ApiResultOb>(text);
+    if (!reading.record) {
+        OnError(reading.error.empty() ? "the answer holds no result" : reading.error);
         return false;
     }
     return true;
@@ -192,27 +208,9 @@ void LogEventApi::saveListLog() {
 void LogEventApi::initLog() {
     engine::Prefs& prefs = engine::Prefs::Installed();
     if (countLog < 0) countLog = prefs.GetInt(kCountKey, 0);
-    const std::string stored = prefs.GetString(kQueueKey, "");
-    std::vector<LogOb> loaded;
-    std::string_view rest = stored;
-    while (!rest.empty()) {
-        const size_t end = rest.find(';');
-        const std::string_view part = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (part.empty()) continue;
-        std::string error;
-        std::optional<LogOb> log = LogOb::fromDatalog(part, &error);
-        if (!log) {
-            engine::Log::Debug("mysdk: log queue entry skipped (" + error + "): " + std::string(part));
-            continue;
-        }
-        if (log->countTry > kMaxTries) continue;
-        log->serial = nextSerial++;
-        loaded.push_back(std::move(*log));
-    }
-    if (loaded.size() > static_cast<size_t>(kMaxQueuedEvents))
-        loaded.erase(loaded.begin(), loaded.end() - kMaxQueuedEvents);
-    listLogEvent = std::move(loaded);
+    listLogEvent = ParseLogQueue(prefs.GetString(kQueueKey, ""));
+    for (LogOb& log : listLogEvent)
+        log.serial = nextSerial++;
 }
 
 void LogEventApi::OnError(const std::string& error) {

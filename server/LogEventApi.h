@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/LogOb.h"
@@ -70,8 +71,7 @@ public:
     void startLog();
     // Writes the queue under "mem_data_log".
     void saveListLog();
-    // Replaces the queue by the stored one: damaged entries are skipped with a debug line, entries
-    // tried more than kMaxTries times dropped, the newest kMaxQueuedEvents kept.
+    // Replaces the queue by the stored one (ParseLogQueue of "mem_data_log").
     void initLog();
 
     void OnError(const std::string& error) override;
@@ -90,5 +90,10 @@ private:
     bool resendInFlight = false;
     std::uint64_t nextSerial = 1;
 };
+
+// The queue of a stored text (entries separated by ";"): damaged entries are skipped with a debug
+// line, entries tried more than kMaxTries times dropped, the newest kMaxQueuedEvents kept. A plain
+// function over text; never throws.
+[[nodiscard]] std::vector<LogOb> ParseLogQueue(std::string_view text);
 
 }  // namespace Myapi

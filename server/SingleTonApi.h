@@ -20,6 +20,26 @@ bool IsNoRecord(std::string_view text);
 
 }  // namespace api_detail
 
+// How an answer text reads as a TObj.
+template <class TObj>
+struct AnswerReading {
+    std::optional<TObj> record;  // the mapped and sanitized record; none for no record or an error
+    std::string error;           // why the text is no TObj; empty when it is one or holds no record
+};
+
+// Reads a server answer: an empty, blank or JSON-null text holds no record (and is no error); any
+// other text must map onto a TObj, which is then sanitized. A plain function over text; never throws.
+template <class TObj>
+[[nodiscard]] AnswerReading<TObj> ReadAnswer(std::string_view text) {
+    AnswerReading<TObj> reading;
+    if (api_detail::IsNoRecord(text)) return reading;
+    reading.record = engine::FromJson<TObj>(text, &reading.error);
+    if constexpr (requires(TObj & r) { Sanitize(r); }) {
+        if (reading.record) Sanitize(*reading.record);
+    }
+    return reading;
+}
+
 // The request-class pattern: one object of T for the run, answers mapped onto a TObj. Each request
 // carries its caller's callback, which receives the sanitized record, or null on any failure,
 // exactly once; `callBack` holds the callback of the answer being handled (and then stays). An

@@ -166,3 +166,23 @@ TEST_F(SingleTonApiTest, TwoRequestsInFlightAnsweredInReverseReachTheirOwnCaller
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadAnswerTest, TellsNoRecordFromABadAnswer) {
+    struct Case {
+        const char* text;
+        bool record;
+        bool error;
+    };
+    const Case cases[] = {{"", false, false},       {" \r\n", false, false}, {"null", false, false},
+                          {" null\n", false, false}, {"{}", true, false},     {R"({"status":1})", true, false},
+                          {"[1]", false, true},      {"<html>", false, true}, {"nul", false, true}};
+    for (const Case& c : cases) {
+        const auto reading = Myapi::ReadAnswer<Myapi::ApiResultOb>(c.text);
+        EXPECT_EQ(reading.record.has_value(), c.record) << c.text;
+        EXPECT_EQ(!reading.error.empty(), c.error) << c.text;
+    }
+}
+
+}  // namespace
