@@ -1,7 +1,10 @@
 // The server event log: addresses, the counters snapshot, the queue of failed events and its resends.
 #include "server/LogEventApi.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/PlayerPrefsUtil.h"
+#include "sdk/GameHelper.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -79,6 +82,13 @@ TEST_F(LogEventApiTest, TheBodyIsTheCountersSnapshotInItsFixedOrder) {
         R"("total_ads_full":0,"total_ads_gift":0,"count_level_lose":0,"count_battle_lose":0,)"
         R"("count_gift_get_money_endgame":0,"count_gift_get_key":0,"count_gift_get_box":0,)"
         R"("count_gift_get_money_inskin":0,"count_gift_upgrade":0})");
+}
+
+TEST_F(LogEventApiTest, TheCountryIsWrittenAsAJsonString) {
+    Spawn<kalvo::sdk::GameHelper>("GameHelper")->countryCode = "u\"s\\";
+    EXPECT_TRUE(LogEventApi::Snapshot().starts_with(R"({"country":"u\"s\\","powerlevel":)"))
+        << LogEventApi::Snapshot();
+    EXPECT_EQ(nlohmann::json::parse(LogEventApi::Snapshot(), nullptr, false)["country"], "u\"s\\");
 }
 
 TEST_F(LogEventApiTest, AFailedEventIsQueuedWithItsSnapshotAndMirroredToTheStore) {
