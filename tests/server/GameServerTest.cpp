@@ -330,3 +330,16 @@ TEST(FailureRuleTest, ReadsRouteModeAndCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QueryTest, DecodesFormTextAndSkipsEmptyPieces) {
+    EXPECT_EQ(gameserver::DecodeForm("Ann+B%26C%3d%zz%4"), "Ann B&C=%zz%4");
+    const gameserver::Query query = gameserver::ParseQuery("&userid=d%2B1&&flag&userid=second&{nameitemid}=7");
+    EXPECT_EQ(query.at("userid"), "d+1") << "the first of a repeated key";
+    EXPECT_EQ(query.at("flag"), "");
+    EXPECT_EQ(query.at("{nameitemid}"), "7");
+    EXPECT_EQ(query.size(), 3u);
+}
+
+}  // namespace

@@ -21,8 +21,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Form decoding: "+" is a space, "%XX" a byte; a broken "%" stays as it is.
-std::string Decode(std::string_view text) {
+}  // namespace
+
+std::string DecodeForm(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -40,11 +41,6 @@ std::string Decode(std::string_view text) {
     return out;
 }
 
-std::string RawQuery(const std::string& target) {
-    const size_t mark = target.find('?');
-    return mark == std::string::npos ? std::string() : target.substr(mark + 1);
-}
-
 Query ParseQuery(std::string_view raw) {
     Query query;
     while (!raw.empty()) {
@@ -53,11 +49,18 @@ Query ParseQuery(std::string_view raw) {
         raw = amp == std::string_view::npos ? std::string_view() : raw.substr(amp + 1);
         if (pair.empty()) continue;
         const size_t eq = pair.find('=');
-        std::string key = Decode(pair.substr(0, eq));
-        std::string value = eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1));
+        std::string key = DecodeForm(pair.substr(0, eq));
+        std::string value = eq == std::string_view::npos ? std::string() : DecodeForm(pair.substr(eq + 1));
         query.emplace(std::move(key), std::move(value));
     }
     return query;
+}
+
+namespace {
+
+std::string RawQuery(const std::string& target) {
+    const size_t mark = target.find('?');
+    return mark == std::string::npos ? std::string() : target.substr(mark + 1);
 }
 
 void Reply(httplib::Response& response, int status, const std::string& body, const char* type) {
@@ -205,7 +208,7 @@ void GameServer::AddPost(const std::string& route, Handler handler) {
                          Record({request.method, request.target, {}, 413, {}});
                          return;
                      }
-                     Serve(route, handler, request, response, Decode(body));
+                     Serve(route, handler, request, response, DecodeForm(body));
                  });
 }
 

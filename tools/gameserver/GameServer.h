@@ -33,6 +33,12 @@ enum class FailMode {
     Hold,     // stored, the answer held until Release() (or the server stops)
 };
 
+// Form decoding: "+" is a space, "%XX" a byte; a broken "%" stays as it is. Never throws.
+[[nodiscard]] std::string DecodeForm(std::string_view text);
+// A query ("k=v&k2=v2", no "?") decoded; empty pieces are skipped, a repeated key keeps its first
+// value, a piece without "=" has an empty value. Never throws.
+[[nodiscard]] Query ParseQuery(std::string_view raw);
+
 // The mode's name as written on the command line ("Http500", "Delay").
 [[nodiscard]] std::string_view NameOf(FailMode mode);
 // Reads "ROUTE=MODE[:N]" with MODE one of the names above and "Delay(S)" for a delay of S seconds;
