@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -260,6 +263,24 @@ TEST_F(GameServerTest, FormBodiesAboveEightKilobytesAreTakenUpToTheCap) {
     EXPECT_EQ(server->Store().EventCount("d1"), 0);
 }
 
+TEST_F(GameServerTest, APostThatDeclaresNoBodyIsAnsweredAtOnce) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "POST /orvi2/checkgiftcode HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(sock, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    const auto started = std::chrono::steady_clock::now();
+    char answer[512] = {};
+    const ssize_t got = ::recv(sock, answer, sizeof answer - 1, 0);
+    ::close(sock);
+    EXPECT_GT(got, 0);
+    EXPECT_TRUE(std::string(answer).starts_with("HTTP/1.1 200"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
 TEST_F(GameServerTest, EachFailureModeMisbehavesForItsCountThenTheRouteRecovers) {
     struct Case {
         FailMode mode;
@@ -335,7 +356,8 @@ namespace {
 
 TEST(QueryTest, DecodesFormTextAndSkipsEmptyPieces) {
     EXPECT_EQ(gameserver::DecodeForm("Ann+B%26C%3d%zz%4"), "Ann B&C=%zz%4");
-    const gameserver::Query query = gameserver::ParseQuery("&userid=d%2B1&&flag&userid=second&{nameitemid}=7");
+    const gameserver::Query query =
+        gameserver::ParseQuery("&userid=d%2B1&&flag&userid=second&{nameitemid}=7");
     EXPECT_EQ(query.at("userid"), "d+1") << "the first of a repeated key";
     EXPECT_EQ(query.at("flag"), "");
     EXPECT_EQ(query.at("{nameitemid}"), "7");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 
 #include "tools/gameserver/Httplib.h"
 
@@ -61,6 +62,26 @@ namespace {
 std::string RawQuery(const std::string& target) {
     const size_t mark = target.find('?');
     return mark == std::string::npos ? std::string() : target.substr(mark + 1);
+}
+
+// Reads the body into `body`; false when it is larger than the cap. A request that declares no
+// body has none (the library would otherwise wait for one until its read timeout).
+bool ReadBody(const httplib::Request& request, const httplib::ContentReader& reader, std::string& body) {
+    if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) return true;
+    bool tooLarge = false;
+    const bool complete = reader([&](const char* data, size_t length) {
+        if (body.size() + length > kMaxBodyBytes) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    // The library stops reading beyond its payload cap and says so only by the result.
+    const bool declaredTooLarge =
+        !complete &&
+        std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBodyBytes;
+    return !tooLarge && !declaredTooLarge;
 }
 
 void Reply(httplib::Response& response, int status, const std::string& body, const char* type) {
@@ -193,17 +214,7 @@ void GameServer::AddPost(const std::string& route, Handler handler) {
                                                              httplib::Response& response,
                                                              const httplib::ContentReader& reader) {
                      std::string body;
-                     bool tooLarge = false;
-                     const bool complete = reader([&](const char* data, size_t length) {
-                         if (body.size() + length > kMaxBodyBytes) {
-                             tooLarge = true;
-                             return false;
-                         }
-                         body.append(data, length);
-                         return true;
-                     });
-                     // The library stops reading beyond its payload cap and says so only by the result.
-                     if (tooLarge || !complete) {
+                     if (!ReadBody(request, reader, body)) {
                          Reply(response, 413, "", "text/plain");
                          Record({request.method, request.target, {}, 413, {}});
                          return;
