@@ -7,9 +7,9 @@
 namespace Myapi {
 
 void UpdateBattleApi::submit(const std::string& userId, int coin, int attack, const std::string& otherUserid,
-                             int othercoin, int othercoinlost, int otherAttack, const std::string& userwin,
-                             const std::string& otherTowerInfo, int otherDefendLost, Callback callback) {
-    (void)othercoinlost;
+                             int othercoin, int /*othercoinlost: the record in the body carries it*/,
+                             int otherAttack, const std::string& userwin, const std::string& otherTowerInfo,
+                             int otherDefendLost, Callback callback) {
     const std::string query =
         "&userid=" + EscapeUrl(userId) + "&coin=" + std::to_string(coin) +
         "&attack=" + std::to_string(attack) + "&otheruserid=" + EscapeUrl(otherUserid) +

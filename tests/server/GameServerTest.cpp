@@ -291,26 +291,35 @@ TEST_F(GameServerTest, EachFailureModeMisbehavesForItsCountThenTheRouteRecovers)
                           {FailMode::NotJson, 200, "<html><body>Please sign in to the network</body></html>"},
                           {FailMode::Empty, 200, ""},
                           {FailMode::Null, 200, "null"}};
-    for (const char* route : {"servicelogin", "savelogs", "servicegetotherplayernew"}) {
+    const auto send = [this](const std::string& route, const std::string& query) {
+        if (route == "trackinginstall") return client->Get(("/api/trackinginstall?" + query).c_str());
+        return Post(route + "?" + query, "{}");
+    };
+    const std::string query = "deviceid=d1&eventname=e&userid=d1&package_name=p&idfa=abcd&gcm=t";
+    for (const char* route : {"servicelogin", "serviceupdatemyinfo", "serviceupdateotherplayertower",
+                              "servicegetotherplayernew", "getlistrevenge", "servicegetmytowerinfo",
+                              "servicegcmid", "checkgiftcode", "savelogs", "trackinginstall"}) {
         for (const Case& c : cases) {
             server->SetFailure(route, c.mode, 2);
-            const std::string target = std::string(route) + "?deviceid=d1&eventname=e&userid=d1";
             for (int n = 0; n < 2; ++n) {
-                const auto result = Post(target);
+                const auto result = send(route, query);
                 ASSERT_TRUE(result);
                 EXPECT_EQ(result->status, c.status) << route << " " << NameOf(c.mode);
                 if (c.body) {
                     EXPECT_EQ(result->body, c.body);
                 }
             }
-            EXPECT_EQ(PostJson(target)["status"], 1) << route << " recovers after " << NameOf(c.mode);
+            const auto recovered = send(route, query);
+            ASSERT_TRUE(recovered);
+            EXPECT_TRUE(Json::parse(recovered->body, nullptr, false).is_object())
+                << route << " recovers after " << NameOf(c.mode);
         }
     }
     EXPECT_EQ(server->Store().EventCount("d1"), 4)
         << "only the answers that were not replaced stored anything";
     const auto journal = server->Journal();
     EXPECT_EQ(journal.front().mode, "Http500");
-    EXPECT_EQ(journal.front().target, "/orvi2/servicelogin?deviceid=d1&eventname=e&userid=d1");
+    EXPECT_EQ(journal.front().target, "/orvi2/servicelogin?" + query);
 }
 
 TEST_F(GameServerTest, DelayedAndHeldAnswersStoreFirstAndAnswerWhenLetGo) {
