@@ -13,15 +13,17 @@
 #include "platform/Services.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/MutilLanguage.h"
+#include "server/BaseApi.h"
 
 namespace app {
 
 Boot::Boot(const std::filesystem::path& dataDir) {
     engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
-    // A run starts with no analytics queue and no loaded string tables, even after another run in
-    // the same process.
+    // A run starts with no analytics queue, no loaded string tables and no request objects, even after
+    // another run in the same process.
     kalvo::sdk::FIRhelper::ResetRunState();
     MutilLanguage::ResetInstance();
+    Myapi::BaseApi::ResetAllInstances();
     engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
     content::RegisterFlagSprites();
     simulated = platform::Services::InstallSimulated(dataDir / "services.log");
@@ -31,6 +33,7 @@ Boot::Boot(const std::filesystem::path& dataDir) {
 
 Boot::~Boot() {
     engine::HttpClient::Main().CancelAll();
+    Myapi::BaseApi::ResetAllInstances();
     engine::CameraScreen::Reset();
     platform::Services::Reset();
     engine::Prefs::Install(nullptr);

@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "app/Boot.h"
+#include "app/ServerLink.h"
 #include "content/scene/GameScene.h"
 #include "engine/core/GameTimeClock.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Prefs.h"
+#include "engine/data/Http.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Format.h"
@@ -14,6 +16,8 @@
 #include "platform/SimulatedAdMediation.h"
 #include "platform/SimulatedAndroidPlugin.h"
 #include "runner/LevelController.h"
+#include "sdk/GameHelper.h"
+#include "server/LogEventApi.h"
 
 namespace app {
 namespace {
@@ -47,10 +51,31 @@ std::string AdsLine(const platform::CallJournal& journal) {
         prefs.GetInt("mem_ads_count_showFull", 200), prefs.GetInt("mem_ads_count_showGift", 200));
 }
 
+// Longest wait for the last requests after the last level, so its events are not dropped unsent.
+constexpr double kDrainSeconds = 5;
+
+EventLogReport ReportEventLog(const ServerLink& link) {
+    const Myapi::LogEventApi& events = Myapi::LogEventApi::Instance();
+    EventLogReport report{events.counts.sent, events.counts.failed, events.counts.resent,
+                          static_cast<int>(events.listLogEvent.size()), std::nullopt};
+    if (const auto* device = kalvo::sdk::GameHelper::Instance)
+        report.server = link.EventCount(device->deviceid);
+    return report;
+}
+
 }  // namespace
 
+std::string EventLogReport::Line() const {
+    return "event log  sent " + std::to_string(sent) + "  failed " + std::to_string(failed) + "  resent " +
+           std::to_string(resent) + "  queued " + std::to_string(queued) + "  server " +
+           (server ? std::to_string(*server) : std::string("-"));
+}
+
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
-                       const std::function<void(const BaseReport&)>& onBase) {
+                       const std::function<void(const BaseReport&)>& onBase,
+                       const std::function<void(const std::string&)>& onServer) {
+    const ServerLink link(options.server, options.dataDir);
+    if (onServer) onServer(link.Line());
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
     ScriptAdNetwork(*services.adMediation, options.ads);
@@ -92,6 +117,8 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     summary.stopped = autoplay.stopped();
     summary.adsLine = AdsLine(*services.journal);
     if (!clockWasFixed) engine::Clock::UseSystem();
+    engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
+    summary.eventLog = ReportEventLog(link);
     return summary;
 }
 

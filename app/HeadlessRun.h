@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@ struct RunOptions {
     std::filesystem::path dataDir;  // the save file and service log live here
     std::string ads =
         "fill";  // the ad network: "fill", "nofill" (no ad ever loads), "noclose" (no close notice)
+    std::string server;             // "": the local game server in the process; "off"; or a base URL
+};
+
+// What the run's server event log came to.
+struct EventLogReport {
+    int sent = 0;               // new events delivered
+    int failed = 0;             // new events that failed and were queued
+    int resent = 0;             // queued events delivered later
+    int queued = 0;             // events still queued at the end
+    std::optional<int> server;  // events the local server holds for the device; none without one
+    // "event log  sent 6  failed 0  resent 0  queued 0  server 6" ("server -" without a local server).
+    [[nodiscard]] std::string Line() const;
 };
 
 struct RunSummary {
@@ -28,13 +41,16 @@ struct RunSummary {
     // "ads: interstitials shown N, closed N; rewarded shown R, rewarded R; banner shown; left today
     // 200-N / 200-R", from the ad network's journal and the save file.
     std::string adsLine;
+    EventLogReport eventLog;          // after the last requests were answered (at most 5 s)
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
-// base. The save file stays in the data directory, so a later run continues from it. Main thread;
-// one run at a time.
+// base. The game server is chosen first (`onServer` gets its line, "server local
+// http://127.0.0.1:<port>/orvi2/"). The save file stays in the data directory, so a later run
+// continues from it. Main thread; one run at a time.
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
-                       const std::function<void(const BaseReport&)>& onBase = {});
+                       const std::function<void(const BaseReport&)>& onBase = {},
+                       const std::function<void(const std::string&)>& onServer = {});
 
 }  // namespace app

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder of the save file and the service log");
     cli.add_option("--ads", options.ads, "the simulated ad network: fill, nofill or noclose (default fill)")
         ->check(CLI::IsMember({"fill", "nofill", "noclose"}));
+    cli.add_option("--server", options.server,
+                   "game server: a base URL, or \"off\" (default: a local server in the data directory)");
     CLI11_PARSE(cli, argc, argv);
     // Debug lines go to stderr; the app-open gate's report also to stdout, beside the level lines.
     engine::Log::SetSink([](std::string_view line) {
@@ -33,15 +35,18 @@ int main(int argc, char** argv) {
     });
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    const auto print = [](const auto& report) {
-        std::printf("%s\n", report.Line().c_str());
+    const auto print = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
-    const app::RunSummary summary = app::RunHeadless(options, print, print);
+    const app::RunSummary summary = app::RunHeadless(
+        options, [&](const app::LevelReport& report) { print(report.Line()); },
+        [&](const app::BaseReport& report) { print(report.Line()); }, print);
     if (summary.stopped && !summary.levels.empty())
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
-    std::printf("%s\n", summary.adsLine.c_str());
+    print(summary.eventLog.Line());
+    print(summary.adsLine);
     return 0;
 }

@@ -71,10 +71,10 @@ void BuildingInfo::UpgradeBuilding(int _level, int world) {
     level = std::min(level, kMaxLevel);
     if (repair) {
         isDestroyed = 0;
-        LogEventApi::logRepairTower(type, level);
+        Myapi::LogEventApi::Instance().logRepairTower(type, level);
         engine::Log::Debug("Repair: " + std::to_string(type) + ",level :" + std::to_string(level));
     } else {
-        LogEventApi::logBuildTower(type, level);
+        Myapi::LogEventApi::Instance().logBuildTower(type, level);
     }
     if (level % 2 == 1 || !currentBuilding) {
         DestroyCurrentBuilding();

@@ -601,7 +601,7 @@ void BattleController::ReportLoss() {
     using namespace kalvo::sdk;
     const int level = PlayerPrefsUtil::Level.Get();
     if (GameMaster* master = GameMaster::Instance) master->gameStates = GAME_STATES::MENU;
-    LogEventApi::logLoseLevel(level, 0);
+    Myapi::LogEventApi::Instance().logLoseLevel(level, 0);
     FIRhelper::logEvent(engine::Format("level_{0:000}_lose", level));
     AnalyticCommonParam::Add(AnalyticCommonParam::battleLose, 1);
     AdjustHelper::LogEvent(AdjustEventName::Level_Fail, {{"level_fail", std::to_string(level)}});
@@ -626,7 +626,7 @@ void BattleController::ReportWin() {
     FIRhelper::logEvent(engine::Format("level_{0:000}_win", level));
     AdjustHelper::LogEvent(AdjustEventName::Level_Pass,
                            {{"count_play", std::to_string(AnalyticCommonParam::countPlayCurrLevel.Get())}});
-    LogEventApi::logWinLevel(level, 0);
+    Myapi::LogEventApi::Instance().logWinLevel(level, 0);
     engine::Log::Debug("checkplay: totalTimeBattle=" + engine::FormatGeneral(totalTimeBattle));
     if (LevelController* builder = LevelController::Instance) builder->OnWinning();
     GameHelper::Vibrate(Type_vibreate::Vib_Heavy);

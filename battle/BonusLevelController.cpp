@@ -386,7 +386,7 @@ engine::Routine BonusLevelController::EndGame(bool isWin) {
     CameraController* camera = GameMaster::Instance ? GameMaster::Instance->cameraController.Get() : nullptr;
     AudioManager* audio = AudioManager::Instance;
     if (!isWin) {
-        LogEventApi::logLoseLevel(level, 2);
+        Myapi::LogEventApi::Instance().logLoseLevel(level, 2);
         const glm::vec3 facing = barrier ? barrier->transform().position() : transform().position();
         for (const auto& enemy : listEnemies)
             if (engine::GameObject* e = enemy.Get()) engine::Tweens::LookAt(e->transform(), facing, 1.0f);
@@ -424,7 +424,7 @@ engine::Routine BonusLevelController::EndGame(bool isWin) {
         co_return;
     }
     if (castle) castle->SetActive(false);
-    LogEventApi::logWinLevel(level, 2);
+    Myapi::LogEventApi::Instance().logWinLevel(level, 2);
     for (const auto& ally : listAllies) {
         engine::GameObject* a = ally.Get();
         if (!a) continue;

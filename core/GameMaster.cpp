@@ -151,7 +151,7 @@ void GameMaster::LogPlayLevel() const {
         kalvo::sdk::FIRhelper::logEvent(engine::Format("level_{0:000}_play_bonus", level - 1));
         levelType = isBonusLevel ? 2 : 1;
     }
-    LogEventApi::logPlayLevel(level, levelType);
+    Myapi::LogEventApi::Instance().logPlayLevel(level, levelType);
     engine::Log::Debug(engine::Format("checkplay: type move={0}", PlayerPrefsUtil::IsMoveFollowATouch.Get()));
 }
 

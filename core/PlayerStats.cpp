@@ -367,7 +367,7 @@ void PlayerStats::OnUpgradeVideoResult(int stat, AD_State state) {
 void PlayerStats::SendUpgradeEvents(const StatRow& row, int level) const {
     kalvo::sdk::AdjustHelper::LogEvent(kalvo::sdk::AdjustEventName::Upgrade,
                                        {{"upgrade", std::string(row.attributionValue)}});
-    LogEventApi::logUpgrade(row.serverType, level);
+    Myapi::LogEventApi::Instance().logUpgrade(row.serverType, level);
 }
 
 // ---- outfits and weapons ------------------------------------------------------------------------

@@ -323,7 +323,7 @@ void UIController::OpenEndGamePanel(bool isWin, bool isBonus) {
 void UIController::OnGameOver() {
     const int level = PlayerPrefsUtil::Level.Get();
     kalvo::sdk::FIRhelper::logEvent(engine::Format("level_{0:000}_dead", level));
-    LogEventApi::logDeathLevel(level);
+    Myapi::LogEventApi::Instance().logDeathLevel(level);
     if (AudioManager* audio = AudioManager::Instance) audio->Stop("");
     if (LosePanel* panel = losePanel ? losePanel->GetComponent<LosePanel>() : nullptr)
         panel->SetReward(CoinHavestValue() * 30 / 100, (level * 600 + 3000) / 100);

@@ -449,7 +449,7 @@ void LevelController::FinishBonus() {
     listCurr.clear();
     const int level = PlayerPrefsUtil::Level.Get();
     kalvo::sdk::FIRhelper::logEvent(BonusWinEventName(level - 1));
-    LogEventApi::logWinLevel(level, 1);
+    Myapi::LogEventApi::Instance().logWinLevel(level, 1);
 }
 
 std::string LevelController::BonusWinEventName(int level) {

@@ -39,6 +39,7 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
 #include "sdk/SDKManager.h"
+#include "server/ApiManager.h"
 
 namespace content {
 
@@ -57,7 +58,7 @@ void RegisterContent() {
     base::RegisterBaseTemplates();
 }
 
-// The SDK objects and the ad scheduler. They live as long as the scene.
+// The SDK objects, the ad scheduler and the game-server transport. They live as long as the scene.
 void CreateServices(engine::Scene& scene) {
     engine::GameObject* sdk = scene.CreateGameObject("SDKManager");
     sdk->AddComponent<kalvo::sdk::SDKManager>();
@@ -66,6 +67,7 @@ void CreateServices(engine::Scene& scene) {
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
     CreateAds(scene);
+    scene.CreateGameObject("ApiManager")->AddComponent<Myapi::ApiManager>();
 }
 
 AudioManager* CreateAudio(engine::Scene& scene) {

@@ -1,0 +1,44 @@
+// The game's own scene talks to the game server: a tap to play reaches the event log.
+#include <gtest/gtest.h>
+
+#include "content/scene/GameScene.h"
+#include "core/GameMaster.h"
+#include "engine/input/ScriptedFinger.h"
+#include "engine/physics/Physics.h"
+#include "sdk/FIRhelper.h"
+#include "tests/server/ServerFixture.h"
+
+namespace {
+
+class GameSceneEventsTest : public server_test::ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        scene->SetFixedStep(1.0f / 40.0f);
+        kalvo::sdk::FIRhelper::ResetRunState();
+        engine::ScriptedFinger::Install(*scene);
+        game = content::BuildGameScene(*scene);
+    }
+    void TearDown() override {
+        ServerTest::TearDown();
+        kalvo::sdk::FIRhelper::ResetRunState();
+        engine::Physics::ResetSettings();
+    }
+
+    content::GameScene game;
+};
+
+TEST_F(GameSceneEventsTest, TheScenesTransportCarriesTheFirstLevelsStartToTheEventLog) {
+    EXPECT_EQ(scene->Find("ApiManager"), &transport->gameObject()) << "the scene's own copy gave way";
+    Settle();
+    GameMaster* master = game.master.Get();
+    ASSERT_NE(master, nullptr);
+    master->ClickToStartGame();
+    Settle();
+    ASSERT_FALSE(server->Journal().empty());
+    EXPECT_EQ(Target(0), "savelogs?deviceid=sim-device-0001&eventname=play_level&level=1&typelevel=0");
+    EXPECT_TRUE(server->Journal()[0].body.starts_with(R"({"country":"us","powerlevel":1,)"))
+        << server->Journal()[0].body;
+}
+
+}  // namespace
