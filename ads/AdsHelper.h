@@ -42,6 +42,17 @@ struct AdsRect {
     float height = 0;
 };
 
+// Ad network kinds of an older numbering (not the adapter ids); nothing uses them.
+enum class AD_TYPE { TYPE_ADMODE = 0, TYPE_FB = 1, TYPE_IRON = 2, TYPE_UNITY = 3, TYPE_START = 4 };
+// Attribution events of the ad formats; nothing uses them.
+enum class ADJUST_ADS_event { Event_ShowFUll = 0, Event_ShowGift = 1 };
+
+// The ids of one network per platform; nothing uses them.
+struct AdsId {
+    std::string android_app_id, android_bn_id, android_full_id, android_gift_id;
+    std::string ios_app_id, ios_bn_id, ios_full_id, ios_gift_id;
+};
+
 // Orientation of the plugin's own app-open ad (a scene setting nothing reads).
 enum class App_Open_ad_Orien { Orien_Portraid = 0, Orien_Landscape = 1 };
 

@@ -11,6 +11,7 @@
 #include "core/PlayerPrefsUtil.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider.h"
+#include "tests/ads/AdsFixture.h"
 #include "tests/battle/BattleEffectsFixture.h"
 
 namespace {
@@ -176,6 +177,41 @@ TEST_F(BonusLevelControllerTest, LosesWhenEveryAllyHasDied) {
     EXPECT_TRUE(controller->listAllies.empty());
     EXPECT_EQ(master->endgameStates, ENDGAME_STATES::FIGHTING);
     EXPECT_EQ(master->gameStates, GAME_STATES::MENU);
+}
+
+TEST_F(BonusLevelControllerTest, ALostBonusLevelsInterstitialOpensTheEndPanelOnceThoughALateCloseFollows) {
+    using kalvo::sdk::AD_State;
+    PlayerPrefsUtil::Level.Set(5);
+    kalvo::sdk::AdsHelper* ads = nullptr;
+    ads_test::FakeAdapter* network = nullptr;
+    {
+        engine::Scene::ConstructionScope scope(*scene);
+        engine::GameObject* object = scene->CreateGameObject("AdsHelper");
+        ads = object->AddComponent<kalvo::sdk::AdsHelper>();
+        network = object->AddComponent<ads_test::FakeAdapter>();
+        network->adsType = 1;
+        ads->adsFb = network;
+    }
+    StepFrames(1);
+    ads->currConfig->fullStepShowCircle = {1};
+    ads->reinit();
+    network->fullHeld = true;
+
+    controller->SpawnAlly();
+    StepFrames(1);
+    for (const auto& ally : std::vector(controller->listAllies)) {
+        auto* fighter = ally->GetComponent<AllyLevelBonus>();
+        fighter->damageCount = fighter->HitLimit();
+    }
+    for (int frame = 0; frame < 32 * 10 && network->fullShows.empty(); ++frame)
+        StepFrames(1);
+    ASSERT_EQ(network->fullShows.size(), 1u);
+    master->endgameStates = ENDGAME_STATES::FIGHTING;
+    StepFrames(32 * 3 + 2);  // the scheduler's missed-callback report opens the panel
+    EXPECT_EQ(master->endgameStates, ENDGAME_STATES::PRE_BATTLE);
+    master->endgameStates = ENDGAME_STATES::FIGHTING;
+    network->fullShows[0](AD_State::AD_CLOSE);
+    EXPECT_EQ(master->endgameStates, ENDGAME_STATES::FIGHTING) << "the late close opens nothing more";
 }
 
 TEST_F(BonusLevelControllerTest, SuccessiveBossesCarryTheGunRotation) {
