@@ -1,11 +1,14 @@
 #include "platform/Services.h"
 
+#include "engine/core/Scene.h"
 #include "engine/data/Prefs.h"
 #include "platform/SimulatedAnalytics.h"
 #include "platform/SimulatedAndroidPlugin.h"
 #include "platform/SimulatedAttribution.h"
 #include "platform/SimulatedEngineAnalytics.h"
 #include "platform/SimulatedPush.h"
+#include "platform/SimulatedRemoteConfig.h"
+#include "platform/SimulatedSignIn.h"
 
 namespace platform {
 namespace {
@@ -17,6 +20,8 @@ struct Installed {
     std::unique_ptr<PushService> push;
     std::unique_ptr<AttributionService> attribution;
     std::unique_ptr<AndroidPlugin> android;
+    std::unique_ptr<RemoteConfigService> remoteConfig;
+    std::unique_ptr<SignInService> signIn;
 };
 
 // Creates a simulated service on `journal`, installs it in `slot` and returns it.
@@ -66,6 +71,13 @@ AndroidPlugin& Services::Android() {
     return Ensure<SimulatedAndroidPlugin>(&Installed::android);
 }
 
+RemoteConfigService& Services::RemoteConfig() {
+    return Ensure<SimulatedRemoteConfig>(&Installed::remoteConfig);
+}
+SignInService& Services::SignIn() {
+    return Ensure<SimulatedSignIn>(&Installed::signIn);
+}
+
 CallJournal& Services::Journal() {
     return *SharedJournal();
 }
@@ -85,6 +97,20 @@ void Services::Install(std::unique_ptr<AttributionService> service) {
 void Services::Install(std::unique_ptr<AndroidPlugin> service) {
     State().android = std::move(service);
 }
+void Services::Install(std::unique_ptr<RemoteConfigService> service) {
+    State().remoteConfig = std::move(service);
+}
+void Services::Install(std::unique_ptr<SignInService> service) {
+    State().signIn = std::move(service);
+}
+
+void Services::AttachScene(engine::Scene& scene) {
+    scene.AddPhaseHook(engine::FramePhase::Dispatch, [] {
+        Installed& state = State();
+        if (auto* pumped = dynamic_cast<ScenePumped*>(state.remoteConfig.get())) pumped->PumpScene();
+        if (auto* pumped = dynamic_cast<ScenePumped*>(state.signIn.get())) pumped->PumpScene();
+    });
+}
 
 SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFile) {
     Reset();
@@ -98,6 +124,8 @@ SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFil
     made.push = InstallOne<SimulatedPush>(state.push, state.journal);
     made.attribution = InstallOne<SimulatedAttribution>(state.attribution, state.journal);
     made.android = InstallOne<SimulatedAndroidPlugin>(state.android, state.journal);
+    made.remoteConfig = InstallOne<SimulatedRemoteConfig>(state.remoteConfig, state.journal);
+    made.signIn = InstallOne<SimulatedSignIn>(state.signIn, state.journal);
     return made;
 }
 
@@ -105,6 +133,8 @@ void Services::Reset() {
     Installed& state = State();
     // Threads first, so no answer lands in a journal being dropped.
     state.android.reset();
+    state.signIn.reset();
+    state.remoteConfig.reset();
     state.push.reset();
     state.analytics.reset();
     state.attribution.reset();

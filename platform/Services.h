@@ -9,6 +9,12 @@
 #include "platform/CallJournal.h"
 #include "platform/EngineAnalytics.h"
 #include "platform/PushService.h"
+#include "platform/RemoteConfigService.h"
+#include "platform/SignInService.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace platform {
 
@@ -17,6 +23,8 @@ class SimulatedEngineAnalytics;
 class SimulatedPush;
 class SimulatedAttribution;
 class SimulatedAndroidPlugin;
+class SimulatedRemoteConfig;
+class SimulatedSignIn;
 
 // The simulated services installed together, for tests that configure or inspect them. The
 // pointers stay valid until the next Install… or Reset.
@@ -26,6 +34,8 @@ struct SimulatedServices {
     SimulatedPush* push = nullptr;
     SimulatedAttribution* attribution = nullptr;
     SimulatedAndroidPlugin* android = nullptr;
+    SimulatedRemoteConfig* remoteConfig = nullptr;
+    SimulatedSignIn* signIn = nullptr;
     CallJournal* journal = nullptr;
 };
 
@@ -42,6 +52,8 @@ public:
     [[nodiscard]] static PushService& Push();
     [[nodiscard]] static AttributionService& Attribution();
     [[nodiscard]] static AndroidPlugin& Android();
+    [[nodiscard]] static RemoteConfigService& RemoteConfig();
+    [[nodiscard]] static SignInService& SignIn();
     // The journal the simulated services record into.
     [[nodiscard]] static CallJournal& Journal();
 
@@ -51,6 +63,12 @@ public:
     static void Install(std::unique_ptr<PushService> service);
     static void Install(std::unique_ptr<AttributionService> service);
     static void Install(std::unique_ptr<AndroidPlugin> service);
+    static void Install(std::unique_ptr<RemoteConfigService> service);
+    static void Install(std::unique_ptr<SignInService> service);
+
+    // Hooks the scene-clock answers of the installed simulated services (remote configuration,
+    // sign-in) into frame phase 2 of `scene`, before the main-thread queue is drained.
+    static void AttachScene(engine::Scene& scene);
 
     // Replaces every service by a fresh simulated one, all recording into a fresh journal that is
     // mirrored to `logFile` when it is not empty.
