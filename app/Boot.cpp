@@ -38,6 +38,7 @@ Boot::~Boot() {
 
 void Boot::AttachScene(engine::Scene& scene) {
     engine::AttachDataServices(scene);
+    platform::Services::AttachScene(scene);
 }
 
 }  // namespace app

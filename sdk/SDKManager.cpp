@@ -2,9 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
+#include "engine/data/Resources.h"
 #include "engine/util/Log.h"
+#include "sdk/UpdateGameController.h"
 
 namespace kalvo::sdk {
 
@@ -32,7 +35,20 @@ void SDKManager::changeFrameRate() {
     engine::Log::Debug("mysdk: Android set pfs=40");
 }
 
-void SDKManager::showUpdate(int, int, const std::string&, const std::string&, const std::string&,
-                            const std::string&) {}
+void SDKManager::showUpdate(int verup, int status, const std::string& gameid, const std::string& link,
+                            const std::string& title, const std::string& des) {
+    if (!updateGameController) {
+        const engine::Template prompt = engine::Resources::LoadTemplate(kUpdatePromptPath);
+        if (!prompt) {
+            engine::Log::Debug("mysdk: no update prompt at " + std::string(kUpdatePromptPath));
+            return;
+        }
+        engine::GameObject* parent = canvasUpdate.Get();
+        updateGameController = engine::Instantiate(prompt, parent ? &parent->transform() : nullptr);
+    }
+    engine::GameObject* object = updateGameController.Get();
+    auto* controller = object ? object->GetComponent<UpdateGameController>() : nullptr;
+    if (controller) controller->showUpdate(verup, status, gameid, link, title, des);
+}
 
 }  // namespace kalvo::sdk

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -19,14 +20,17 @@ public:
     inline static int globalCountPlay = 0;
 
     bool isCoppyLauncherTemplate = true;
-    // Where the update prompt is created.
-    engine::Ref<engine::Transform> canvasUpdate;
+    // The object under whose transform the update prompt is created.
+    engine::Ref<engine::GameObject> canvasUpdate;
     // The object of the update prompt once created.
     engine::Ref<engine::GameObject> updateGameController;
 
     // Target frame rate := saved "cf_PFS_And_High" (default 40).
     static void changeFrameRate();
-    // Shows the update prompt. Not built yet: does nothing.
+    // The resource of the update prompt.
+    static constexpr std::string_view kUpdatePromptPath = "Update/PopupUpdate";
+
+    // Shows the update prompt, created from kUpdatePromptPath under `canvasUpdate` the first time.
     void showUpdate(int verup, int status, const std::string& gameid, const std::string& link,
                     const std::string& title, const std::string& des);
 

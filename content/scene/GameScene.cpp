@@ -15,6 +15,7 @@
 #include "content/levels/LevelContent.h"
 #include "content/scene/FixedMapDressing.h"
 #include "content/scene/Panels.h"
+#include "content/scene/UpdatePopup.h"
 #include "content/scenery/SceneryContent.h"
 #include "core/AudioManager.h"
 #include "core/GameMaster.h"
@@ -51,12 +52,13 @@ void RegisterContent() {
     battle::ConfigureBattleLayers();
     battle::RegisterBattleTemplates();
     scenery::RegisterSceneryTemplates();
+    RegisterUpdatePopup();
 }
 
 // The SDK objects and the ad scheduler. They live as long as the scene.
 void CreateServices(engine::Scene& scene) {
     engine::GameObject* sdk = scene.CreateGameObject("SDKManager");
-    sdk->AddComponent<kalvo::sdk::SDKManager>();
+    sdk->AddComponent<kalvo::sdk::SDKManager>()->canvasUpdate = CreateUpdateCanvas(scene);
     sdk->AddComponent<kalvo::sdk::FIRhelper>();
     sdk->AddComponent<kalvo::sdk::GameHelper>();
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
