@@ -4,6 +4,7 @@
 
 #include "content/FlagSprites.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/DataServices.h"
 #include "engine/data/Http.h"
 #include "engine/data/Prefs.h"
@@ -18,6 +19,7 @@ namespace app {
 
 Boot::Boot(const std::filesystem::path& dataDir) {
     engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    engine::Application::SetPersistentDataPath(dataDir);
     // A run starts with no analytics queue and no loaded string tables, even after another run in
     // the same process.
     kalvo::sdk::FIRhelper::ResetRunState();
@@ -34,6 +36,7 @@ Boot::~Boot() {
     engine::CameraScreen::Reset();
     platform::Services::Reset();
     engine::Prefs::Install(nullptr);
+    engine::Application::SetPersistentDataPath({});
 }
 
 void Boot::AttachScene(engine::Scene& scene) {

@@ -36,6 +36,7 @@
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
+#include "sdk/ImageLoader.h"
 #include "sdk/SDKManager.h"
 
 namespace content {
@@ -63,6 +64,7 @@ void CreateServices(engine::Scene& scene) {
     sdk->AddComponent<kalvo::sdk::GameHelper>();
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
+    sdk->AddComponent<kalvo::sdk::ImageLoader>();
     scene.CreateGameObject("AdsHelper")->AddComponent<kalvo::sdk::AdsHelper>();
 }
 
