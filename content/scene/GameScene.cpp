@@ -38,6 +38,7 @@
 #include "sdk/GameHelper.h"
 #include "sdk/ImageLoader.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SocialHelper.h"
 
 namespace content {
 
@@ -65,6 +66,7 @@ void CreateServices(engine::Scene& scene) {
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
     sdk->AddComponent<kalvo::sdk::ImageLoader>();
+    sdk->AddComponent<kalvo::sdk::SocialHelper>();
     scene.CreateGameObject("AdsHelper")->AddComponent<kalvo::sdk::AdsHelper>();
 }
 

@@ -21,6 +21,8 @@ namespace {
 
 using engine::GameObject;
 
+constexpr int kUpdateCanvasOrder = 100;
+
 GameObject* Place(engine::Scene& scene, std::string name, GameObject* parent, glm::vec2 anchorMin,
                   glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
     GameObject* object = scene.CreateGameObject(std::move(name), parent ? &parent->transform() : nullptr);
@@ -76,7 +78,10 @@ void RegisterUpdatePopup() {
 
 GameObject* CreateUpdateCanvas(engine::Scene& scene) {
     GameObject* canvas = scene.CreateGameObject("CanvasUpdate");
-    canvas->AddComponent<engine::Canvas>()->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+    auto* root = canvas->AddComponent<engine::Canvas>();
+    root->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+    // Above every screen of the game: the prompt takes the taps while it is up.
+    root->SetSortingOrder(kUpdateCanvasOrder);
     engine::RectTransform::Of(*canvas);
     canvas->SetActive(false);
     return canvas;
