@@ -68,6 +68,13 @@ public:
     // True once the run cannot go on: the crowd stood at a castle without a battle, or a cap was hit.
     [[nodiscard]] bool stopped() const { return phase == Phase::Stopped; }
 
+    // Presses the promoted game's button once, the first time the menu shows it.
+    bool clickPromo = false;
+    // Update prompts that came up so far (an optional one is closed at once).
+    [[nodiscard]] int updatePrompts() const { return promptsShown; }
+    // Why the run stopped outside a level (a forced update prompt); empty otherwise.
+    [[nodiscard]] const std::string& stopReason() const { return stopNote; }
+
 private:
     enum class Phase { Menu, Running, AfterLevel, Stopped };
     // Something on the track ahead, in the path's frame.
@@ -79,6 +86,10 @@ private:
     };
 
     void BeforeFrame();
+    // With an update prompt up: closes an optional one, stops the run at a forced one. True when it
+    // took this frame's finger.
+    bool AnswerUpdatePrompt();
+    [[nodiscard]] bool ClickPromoOnce();
     std::optional<LevelReport> AfterFrame();
     void PressStart();
     void Steer();
@@ -112,6 +123,10 @@ private:
     std::vector<Sight> sights;
     bool relifting = false;
     int chestTaps = 0;
+    bool promptUp = false;
+    int promptsShown = 0;
+    std::string stopNote;
+    bool promoClicked = false;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -15,12 +16,39 @@ struct RunOptions {
     std::uint32_t seed = 1;         // seed of the engine's generator and of the map generator
     int fps = 0;                    // frames per second of the fixed step; 0: the game's own setting
     std::filesystem::path dataDir;  // the save file and service log live here
+    // The remote configuration document (a JSON object of key: value), "off" for a failing fetch;
+    // empty: the game's own content/resources/RemoteConfig/crowdrun.json.
+    std::string remoteConfig;
+    bool assets = true;       // serve the remote pictures from content/resources/RemoteAssets
+    bool promoClick = false;  // press the promoted game's button once
 };
+
+// What the launch's remote configuration and pictures came to.
+struct RemoteReport {
+    std::string fetch = "pending";  // "success", "failure", "throttled" or "pending"
+    int keysRead = 0;
+    std::string promo;      // the package first offered in the menu; empty: none
+    std::string promoIcon;  // "download", "cache" or "none"
+    int updatePrompts = 0;
+    int imagesDownloaded = 0;
+    int imagesFromCache = 0;
+    // "remote: fetch success, 34 keys read; promo com.kalvo.sim.skyracer (icon download); update
+    // prompts 1; images 1 downloaded, 0 from cache".
+    [[nodiscard]] std::string Line() const;
+};
+
+// The default remote configuration document of a run.
+[[nodiscard]] std::filesystem::path DefaultRemoteConfig();
+// Whether `path` holds a remote configuration document (a JSON object); `error` says why not.
+[[nodiscard]] bool CheckRemoteConfig(const std::filesystem::path& path, std::string* error);
 
 struct RunSummary {
     std::vector<LevelReport> levels;  // in the order played
     int frames = 0;                   // frames stepped
     bool stopped = false;             // the autoplay could not go on (castle without battle, a cap)
+    std::string stopReason;           // why it stopped outside a level (a forced update prompt)
+    int frameRate = 0;                // the frame rate the run ended at
+    RemoteReport remote;
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to

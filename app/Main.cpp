@@ -19,14 +19,34 @@ int main(int argc, char** argv) {
     cli.add_option("--fps", options.fps, "frames per second of the fixed step (default: the game's 40)")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--data-dir", options.dataDir, "folder of the save file and the service log");
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "remote configuration document (a JSON object), or off for a failing fetch");
+    std::string assets = "on";
+    cli.add_option("--assets", assets, "serve the remote pictures (on) or not (off)")
+        ->check(CLI::IsMember({"on", "off"}));
+    std::string promo;
+    cli.add_option("--promo", promo, "click: press the promoted game once")->check(CLI::IsMember({"click"}));
     CLI11_PARSE(cli, argc, argv);
+    options.assets = assets == "on";
+    options.promoClick = promo == "click";
+    if (!options.remoteConfig.empty() && options.remoteConfig != "off") {
+        std::string error;
+        if (!app::CheckRemoteConfig(options.remoteConfig, &error)) {
+            std::fprintf(stderr, "crowdrun: --remote-config %s: %s\n", options.remoteConfig.c_str(),
+                         error.c_str());
+            return 2;
+        }
+    }
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     const app::RunSummary summary = app::RunHeadless(options, [](const app::LevelReport& report) {
         std::printf("%s\n", report.Line().c_str());
         std::fflush(stdout);
     });
-    if (summary.stopped && !summary.levels.empty())
+    std::printf("%s\n", summary.remote.Line().c_str());
+    if (!summary.stopReason.empty())
+        std::printf("crowdrun: %s; the run stops there\n", summary.stopReason.c_str());
+    else if (summary.stopped && !summary.levels.empty())
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
