@@ -140,5 +140,26 @@ TEST_F(UpdatePromptTest, DocumentNumbersAndRequiredMembers) {
     EXPECT_FALSE(prefs().HasKey("update_status")) << "a version below 1 does nothing";
 }
 
+TEST_F(UpdatePromptTest, AtStartAStoredOptionalPromptFollowsTheSixHundredMinuteRule) {
+    for (const auto& [minutes, due] : {std::pair{599, false}, std::pair{601, true}}) {
+        prefs().SetInt("update_ver", 2);
+        prefs().SetInt("update_status", 1);
+        prefs().SetString("update_link", "https://kalvo.example/update");
+        ShownMinutesAgo(minutes);
+        UpdatePrompt::checkUpdate();
+        EXPECT_EQ(Shown(), due) << minutes;
+        EXPECT_EQ(prefs().GetInt("update_status", -1), due ? 0 : 1);
+        if (due) {
+            EXPECT_EQ(prefs().GetInt("update_memtime_show", 0), UpdatePrompt::NowMinutes());
+            Prompt()->onclickClose();
+        }
+    }
+    prefs().SetInt("update_status", 1);
+    prefs().SetInt("update_ver", 0);
+    ShownMinutesAgo(10000);
+    UpdatePrompt::checkUpdate();
+    EXPECT_FALSE(Shown()) << "a version below 1 shows nothing";
+}
+
 }  // namespace
 }  // namespace kalvo::sdk
