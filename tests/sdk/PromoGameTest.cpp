@@ -66,8 +66,11 @@ TEST_F(PromoGameTest, TheListChangesOnlyWhenANewPackageAppears) {
 }
 
 TEST_F(PromoGameTest, MalformedListsAreErrorsNamingTheKey) {
-    for (const std::string& text : {std::string("[1]"), std::string("{oops"), std::string(R"({"games":3})"),
-                                    List(R"({"name":"n","pkg":"p"})"), std::string(R"({"clear":"x"})")}) {
+    for (const std::string& text :
+         {std::string("[1]"), std::string("{oops"), std::string(R"({"games":3})"),
+          List(R"({"name":"n","pkg":"p"})"), std::string(R"({"clear":"x"})"),
+          std::string(R"({"games":[null]})"), std::string(R"({"games":[{"name":1}]})"),
+          std::string(R"({"clear":1e30})"), std::string(R"("just text")"), std::string(R"({"games":[)")}) {
         EXPECT_EQ(Read(text), "cf_my_game_promo_android") << text;
     }
     EXPECT_EQ(Read(""), std::nullopt);
