@@ -107,6 +107,9 @@ void Services::Install(std::unique_ptr<SignInService> service) {
 void Services::AttachScene(engine::Scene& scene) {
     scene.AddPhaseHook(engine::FramePhase::Dispatch, [] {
         Installed& state = State();
+        // The dependency check's answer is taken in the frame after it was asked, whatever the
+        // threads' timing: it starts the remote-configuration fetch, whose values change the game.
+        if (auto* analytics = dynamic_cast<SimulatedAnalytics*>(state.analytics.get())) analytics->WaitIdle();
         if (auto* pumped = dynamic_cast<ScenePumped*>(state.remoteConfig.get())) pumped->PumpScene();
         if (auto* pumped = dynamic_cast<ScenePumped*>(state.signIn.get())) pumped->PumpScene();
     });

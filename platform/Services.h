@@ -67,7 +67,8 @@ public:
     static void Install(std::unique_ptr<SignInService> service);
 
     // Hooks the scene-clock answers of the installed simulated services (remote configuration,
-    // sign-in) into frame phase 2 of `scene`, before the main-thread queue is drained.
+    // sign-in) into frame phase 2 of `scene`, before the main-thread queue is drained; the
+    // simulated analytics' dependency answer is waited for there too, so a run is the same every time.
     static void AttachScene(engine::Scene& scene);
 
     // Replaces every service by a fresh simulated one, all recording into a fresh journal that is
