@@ -1,6 +1,7 @@
 // crowdrun's headless run: one line per level, the save file kept between runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "app/HeadlessRun.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/data/Prefs.h"
+#include "sdk/ImageCache.h"
 
 namespace {
 
@@ -159,13 +161,16 @@ TEST_F(HeadlessRemoteTest, ThreeRunsOfferTheGamesAndServeTheirIconsFromTheCacheW
               "remote: fetch success, 34 keys read; promo com.kalvo.sim.skyracer (icon download); update "
               "prompts 1; "
               "images 1 downloaded, 0 from cache");
-    const std::string icon = "http://127.0.0.1:" + Read(dataDir / "assets.port").substr(0, 5);
+    std::string port = Read(dataDir / "assets.port");
+    port.erase(port.find_last_not_of("\n") + 1);
+    std::string name = kalvo::sdk::ImageCache::Base64("http://127.0.0.1:" + port + "/skyracer.png");
+    std::replace(name.begin(), name.end(), '/', '_');
     std::vector<std::string> cached;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir / "caches")) {
         cached.push_back(entry.path().filename().string());
         EXPECT_EQ(Read(entry.path()).substr(1, 3), "PNG");
     }
-    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached, std::vector<std::string>{name + ".dat"});
     EXPECT_NE(Read(dataDir / "services.log").find("signin initialize"), std::string::npos);
     const auto [maxMove, promo, shown, user] =
         Saved<std::tuple<float, std::string, int, bool>>([](engine::Prefs& p) {
@@ -207,6 +212,19 @@ TEST_F(HeadlessRemoteTest, ARunDocumentIsClampedEscapedAndTheAskedFrameRateSurvi
     EXPECT_FALSE(app::CheckRemoteConfig(dataDir / "none.json", &error));
     WriteConfig("{bad");
     EXPECT_FALSE(app::CheckRemoteConfig(dataDir / "remote.json", &error));
+}
+
+TEST_F(HeadlessRemoteTest, WithoutTheAssetServerTheOfferStandsWithoutItsIcon) {
+    app::RunOptions options;
+    options.levels = 1;
+    options.dataDir = dataDir;
+    options.assets = false;
+    const app::RunSummary summary = app::RunHeadless(options);
+    EXPECT_EQ(summary.remote.keysRead, 34);
+    EXPECT_EQ(summary.remote.imagesDownloaded, 0);
+    EXPECT_NE(summary.remote.promoIcon, "download");
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "assets.log"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "caches"));
 }
 
 TEST_F(HeadlessRemoteTest, AForcedPromptStopsTheRunWithItsReason) {
