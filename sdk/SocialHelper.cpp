@@ -32,6 +32,14 @@ void SocialHelper::OnDestroy() {
 }
 
 void SocialHelper::authentSocial(OnLoginService onLoginService) {
+    if (!Instance) {
+        engine::Log::Debug("mysdk: authentSocial without a sign-in helper");
+        return;
+    }
+    Instance->StartSignIn(std::move(onLoginService));
+}
+
+void SocialHelper::StartSignIn(OnLoginService onLoginService) {
     stateAuthent = 2;
     engine::Log::Debug("mysdk: authentSocial 1");
     platform::Services::SignIn().Authenticate(
@@ -63,7 +71,7 @@ void SocialHelper::OnAnswer(bool success, const platform::SignInUser& user,
     flagAuthent = kNone;
 }
 
-bool SocialHelper::checkGamePlayInstalled() const {
+bool SocialHelper::checkGamePlayInstalled() {
     engine::Log::Debug("mysdk: checkGamePlayInstalled");
     return GameHelper::checkPackageAppIsPresent(kGamesPackage);
 }
@@ -93,7 +101,7 @@ void SocialHelper::RunPending() {
 void SocialHelper::WaitForSignIn(Pending action) {
     if (stateAuthent == 2) return;
     flagAuthent = action;
-    authentSocial(nullptr);
+    StartSignIn(nullptr);
 }
 
 void SocialHelper::submitScore(LEADER_BOARD_TYPE type, int score) {

@@ -33,11 +33,12 @@ public:
     int stateAuthent = 0;
     int stepAchiveSunmit = 0;
 
-    // Starts the sign-in; `onLoginService` (may be empty) gets (1, id, name, picture) or (0, "", "", "").
-    // A success whose id has fewer than 2 characters counts as a failure.
-    void authentSocial(OnLoginService onLoginService);
+    // Starts the sign-in on the live helper; `onLoginService` (may be empty) gets (1, id, name,
+    // picture) or (0, "", "", ""). A success whose id has fewer than 2 characters counts as a
+    // failure. Without a helper nothing starts and nothing is called back.
+    static void authentSocial(OnLoginService onLoginService);
     // Whether the platform's games app is installed (never, on this platform).
-    [[nodiscard]] bool checkGamePlayInstalled() const;
+    [[nodiscard]] static bool checkGamePlayInstalled();
 
     // Each acts at once when signed in; otherwise, unless a sign-in runs, it waits for one it starts.
     void submitScore(LEADER_BOARD_TYPE type, int score);
@@ -56,6 +57,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StartSignIn(OnLoginService onLoginService);
+
     enum Pending {
         kNone = -1,
         kScore = 1,

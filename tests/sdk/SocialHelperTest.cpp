@@ -40,7 +40,7 @@ TEST_F(SocialHelperTest, CreationInitialisesAndActivatesTheSdkOnce) {
     StepFrames(1);
     EXPECT_EQ(SocialHelper::Instance, helper);
     EXPECT_EQ(sim.journal->Count("signin", "initialize"), 1);
-    EXPECT_FALSE(helper->checkGamePlayInstalled());
+    EXPECT_FALSE(SocialHelper::checkGamePlayInstalled());
     EXPECT_TRUE(log.Contains("mysdk: checkGamePlayInstalled"));
 }
 
@@ -114,6 +114,9 @@ TEST_F(SocialHelperTest, AHangingSignInAnswersNothingAndAHelperGoneMeanwhileIsLe
     Wait();
     EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(prefs().HasKey("GameUserId"));
+    SignIn();
+    EXPECT_TRUE(log.Contains("mysdk: authentSocial without a sign-in helper"));
+    EXPECT_EQ(sim.journal->Count("signin", "authenticate"), 2);
 }
 
 }  // namespace
