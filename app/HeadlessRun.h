@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/RemoteRun.h"
 
 namespace app {
 
@@ -22,25 +23,6 @@ struct RunOptions {
     bool assets = true;       // serve the remote pictures from content/resources/RemoteAssets
     bool promoClick = false;  // press the promoted game's button once
 };
-
-// What the launch's remote configuration and pictures came to.
-struct RemoteReport {
-    std::string fetch = "pending";  // "success", "failure", "throttled" or "pending"
-    int keysRead = 0;
-    std::string promo;      // the package first offered in the menu; empty: none
-    std::string promoIcon;  // "download", "cache" or "none"
-    int updatePrompts = 0;
-    int imagesDownloaded = 0;
-    int imagesFromCache = 0;
-    // "remote: fetch success, 34 keys read; promo com.kalvo.sim.skyracer (icon download); update
-    // prompts 1; images 1 downloaded, 0 from cache".
-    [[nodiscard]] std::string Line() const;
-};
-
-// The default remote configuration document of a run.
-[[nodiscard]] std::filesystem::path DefaultRemoteConfig();
-// Whether `path` holds a remote configuration document (a JSON object); `error` says why not.
-[[nodiscard]] bool CheckRemoteConfig(const std::filesystem::path& path, std::string* error);
 
 struct RunSummary {
     std::vector<LevelReport> levels;  // in the order played
