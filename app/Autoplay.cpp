@@ -25,6 +25,8 @@
 #include "runner/AlliesController.h"
 #include "runner/AlliesMovement.h"
 #include "runner/LevelController.h"
+#include "sdk/SDKManager.h"
+#include "sdk/UpdateGameController.h"
 
 namespace app {
 
@@ -125,7 +127,7 @@ std::optional<BaseReport> Autoplay::TakeBaseReport() {
 }
 
 std::optional<LevelReport> Autoplay::Step() {
-    if (phase != Phase::Stopped) BeforeFrame();
+    if (phase != Phase::Stopped && !AnswerUpdatePrompt()) BeforeFrame();
     scene.Step();
     ++frame;
     if (phase == Phase::Stopped) return std::nullopt;
@@ -159,6 +161,7 @@ void Autoplay::BeforeFrame() {
                 return;
             }
             if (BuyUpgrades()) return;
+            if (ClickPromoOnce()) return;
             PressStart();
             return;
         case Phase::Base:
@@ -427,6 +430,35 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+bool Autoplay::AnswerUpdatePrompt() {
+    const kalvo::sdk::SDKManager* sdk = kalvo::sdk::SDKManager::Instance;
+    engine::GameObject* prompt = sdk ? sdk->updateGameController.Get() : nullptr;
+    const bool up = prompt && prompt->activeInHierarchy();
+    if (up && !promptUp) ++promptsShown;
+    promptUp = up;
+    if (!up) return false;
+    const auto* controller = prompt->GetComponent<kalvo::sdk::UpdateGameController>();
+    if (controller && controller->statusUpdate == 2) {
+        phase = Phase::Stopped;
+        finger.SetUp();
+        stopNote = "a forced update prompt is up";
+        return true;
+    }
+    if (finger.busy()) return true;
+    if (finger.pressed()) {
+        finger.SetUp();
+        return true;
+    }
+    finger.TapElement("CanvasUpdate/PopupUpdate/btClose");
+    return true;
+}
+
+bool Autoplay::ClickPromoOnce() {
+    if (!clickPromo || promoClicked || !game.ui || !Active(game.ui->btOtherGame)) return false;
+    promoClicked = true;
+    return TapFirstActive({"MainMenu/btOtherGame"});
 }
 
 bool Autoplay::BackInMenu() const {

@@ -72,6 +72,13 @@ public:
     // True once the run cannot go on: the crowd stood at a castle without a battle, or a cap was hit.
     [[nodiscard]] bool stopped() const { return phase == Phase::Stopped; }
 
+    // Presses the promoted game's button once, the first time the menu shows it.
+    bool clickPromo = false;
+    // Update prompts that came up so far (an optional one is closed at once).
+    [[nodiscard]] int updatePrompts() const { return promptsShown; }
+    // Why the run stopped outside a level (a forced update prompt); empty otherwise.
+    [[nodiscard]] const std::string& stopReason() const { return stopNote; }
+
 private:
     enum class Phase { Menu, Base, Running, AfterLevel, Stopped };
     // Something on the track ahead, in the path's frame.
@@ -83,6 +90,10 @@ private:
     };
 
     void BeforeFrame();
+    // With an update prompt up: closes an optional one, stops the run at a forced one. True when it
+    // took this frame's finger.
+    bool AnswerUpdatePrompt();
+    [[nodiscard]] bool ClickPromoOnce();
     std::optional<LevelReport> AfterFrame();
     void PressStart();
     // In the menu: taps the enabled upgrade buttons (a few per visit); true when it tapped one.
@@ -126,6 +137,10 @@ private:
     // Upgrade taps in this menu visit.
     int upgradeTaps = 0;
     static constexpr int kUpgradeTapsPerMenu = 4;
+    bool promptUp = false;
+    int promptsShown = 0;
+    std::string stopNote;
+    bool promoClicked = false;
 };
 
 }  // namespace app

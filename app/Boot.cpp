@@ -4,6 +4,7 @@
 
 #include "content/FlagSprites.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/DataServices.h"
 #include "engine/data/Http.h"
 #include "engine/data/Prefs.h"
@@ -19,6 +20,7 @@ namespace app {
 
 Boot::Boot(const std::filesystem::path& dataDir) {
     engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    engine::Application::SetPersistentDataPath(dataDir);
     // A run starts with no analytics queue, no loaded string tables and no request objects, even after
     // another run in the same process.
     kalvo::sdk::FIRhelper::ResetRunState();
@@ -37,6 +39,7 @@ Boot::~Boot() {
     engine::CameraScreen::Reset();
     platform::Services::Reset();
     engine::Prefs::Install(nullptr);
+    engine::Application::SetPersistentDataPath({});
 }
 
 void Boot::AttachScene(engine::Scene& scene) {

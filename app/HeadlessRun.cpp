@@ -2,13 +2,15 @@
 
 #include <memory>
 
+#include "app/AssetServer.h"
 #include "app/Boot.h"
 #include "app/ServerLink.h"
 #include "content/scene/GameScene.h"
+#include "core/UIController.h"
 #include "engine/core/GameTimeClock.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Prefs.h"
 #include "engine/data/Http.h"
+#include "engine/data/Prefs.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Format.h"
@@ -16,6 +18,7 @@
 #include "platform/SimulatedAdMediation.h"
 #include "platform/SimulatedAndroidPlugin.h"
 #include "runner/LevelController.h"
+#include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
 #include "server/LogEventApi.h"
 
@@ -79,6 +82,12 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
     ScriptAdNetwork(*services.adMediation, options.ads);
+    std::unique_ptr<AssetServer> assets;
+    if (options.assets)
+        assets =
+            std::make_unique<AssetServer>(std::filesystem::path(CROWDRUN_RESOURCES_DIR) / "RemoteAssets",
+                                          options.dataDir / "assets.log", options.dataDir / "assets.port");
+    ConfigureRemote(options.remoteConfig, assets ? assets->BaseUrl() : std::string());
     engine::Random::InitState(options.seed);
     engine::Scene scene;
     // The wall clock starts now and then follows game time, so what the game paces on it (ads,
@@ -91,14 +100,20 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     if (LevelController* builder = game.builder.Get())
         builder->SetMapRandom(std::make_unique<engine::RandomStream>(options.seed));
     Autoplay autoplay(scene, game, finger);
+    autoplay.clickPromo = options.promoClick;
 
     RunSummary summary;
     bool appOpenSent = false;
+    std::string promo;
+    std::string promoIcon;
     while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
            (options.frames <= 0 || summary.frames < options.frames)) {
         const std::optional<LevelReport> report = autoplay.Step();
-        // The game sets its frame rate at its first frame; an asked-for rate replaces it after that.
-        if (++summary.frames == 1 && options.fps > 0) scene.SetTargetFrameRate(options.fps);
+        // The game sets its frame rate at its first frame and again when the remote configuration
+        // is read; an asked-for rate replaces it each time.
+        ++summary.frames;
+        if (options.fps > 0 && scene.time().targetFrameRate != options.fps)
+            scene.SetTargetFrameRate(options.fps);
         if (const std::optional<BaseReport> base = autoplay.TakeBaseReport()) {
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
@@ -106,6 +121,11 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         if (!appOpenSent && scene.time().unscaledTime >= kAppOpenRequestSeconds) {
             appOpenSent = true;
             SendToBridge(*services.android, "showOpenAds", "open");
+        }
+        if (const kalvo::sdk::FIRhelper* sdk = kalvo::sdk::FIRhelper::Instance;
+            promo.empty() && sdk && sdk->gamePromoCurr && game.ui && game.ui->timeShoPromogame != 0) {
+            promo = sdk->gamePromoCurr->pkg;
+            promoIcon = sdk->gamePromoCurr->icon;
         }
         if (!report) continue;
         summary.levels.push_back(*report);
@@ -119,6 +139,9 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     if (!clockWasFixed) engine::Clock::UseSystem();
     engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
     summary.eventLog = ReportEventLog(link);
+    summary.stopReason = autoplay.stopReason();
+    summary.frameRate = scene.time().targetFrameRate;
+    summary.remote = ReportRemote(promoIcon, promo, autoplay.updatePrompts());
     return summary;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/RemoteRun.h"
 
 namespace app {
 
@@ -18,8 +19,13 @@ struct RunOptions {
     int fps = 0;                    // frames per second of the fixed step; 0: the game's own setting
     std::filesystem::path dataDir;  // the save file and service log live here
     std::string ads =
-        "fill";  // the ad network: "fill", "nofill" (no ad ever loads), "noclose" (no close notice)
-    std::string server;             // "": the local game server in the process; "off"; or a base URL
+        "fill";          // the ad network: "fill", "nofill" (no ad ever loads), "noclose" (no close notice)
+    std::string server;  // "": the local game server in the process; "off"; or a base URL
+    // The remote configuration document (a JSON object of key: value), "off" for a failing fetch;
+    // empty: the game's own content/resources/RemoteConfig/crowdrun.json.
+    std::string remoteConfig;
+    bool assets = true;       // serve the remote pictures from content/resources/RemoteAssets
+    bool promoClick = false;  // press the promoted game's button once
 };
 
 // What the run's server event log came to.
@@ -41,7 +47,10 @@ struct RunSummary {
     // "ads: interstitials shown N, closed N; rewarded shown R, rewarded R; banner shown; left today
     // 200-N / 200-R", from the ad network's journal and the save file.
     std::string adsLine;
-    EventLogReport eventLog;          // after the last requests were answered (at most 5 s)
+    EventLogReport eventLog;  // after the last requests were answered (at most 5 s)
+    std::string stopReason;   // why it stopped outside a level (a forced update prompt)
+    int frameRate = 0;        // the frame rate the run ended at
+    RemoteReport remote;
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to

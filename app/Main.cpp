@@ -24,6 +24,13 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"fill", "nofill", "noclose"}));
     cli.add_option("--server", options.server,
                    "game server: a base URL, or \"off\" (default: a local server in the data directory)");
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "remote configuration document (a JSON object), or off for a failing fetch");
+    std::string assets = "on";
+    cli.add_option("--assets", assets, "serve the remote pictures (on) or not (off)")
+        ->check(CLI::IsMember({"on", "off"}));
+    std::string promo;
+    cli.add_option("--promo", promo, "click: press the promoted game once")->check(CLI::IsMember({"click"}));
     CLI11_PARSE(cli, argc, argv);
     // Debug lines go to stderr; the app-open gate's report also to stdout, beside the level lines.
     engine::Log::SetSink([](std::string_view line) {
@@ -33,6 +40,16 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     });
+    options.assets = assets == "on";
+    options.promoClick = promo == "click";
+    if (!options.remoteConfig.empty() && options.remoteConfig != "off") {
+        std::string error;
+        if (!app::CheckRemoteConfig(options.remoteConfig, &error)) {
+            std::fprintf(stderr, "crowdrun: --remote-config %s: %s\n", options.remoteConfig.c_str(),
+                         error.c_str());
+            return 2;
+        }
+    }
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     const auto print = [](const std::string& line) {
@@ -42,7 +59,10 @@ int main(int argc, char** argv) {
     const app::RunSummary summary = app::RunHeadless(
         options, [&](const app::LevelReport& report) { print(report.Line()); },
         [&](const app::BaseReport& report) { print(report.Line()); }, print);
-    if (summary.stopped && !summary.levels.empty())
+    print(summary.remote.Line());
+    if (!summary.stopReason.empty())
+        std::printf("crowdrun: %s; the run stops there\n", summary.stopReason.c_str());
+    else if (summary.stopped && !summary.levels.empty())
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());

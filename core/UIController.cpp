@@ -31,6 +31,7 @@
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
+#include "sdk/ImageLoader.h"
 #include "sdk/InappHelper.h"
 #include "sdk/MutilLanguage.h"
 #include "server/LogEventApi.h"
@@ -273,8 +274,21 @@ void UIController::OfferCrossPromotion() {
     const auto promo = analytics->getGamePromo();
     if (!promo) return;
     timeShoPromogame = now;
-    // The icon loader is not built yet: the button waits for an icon that does not arrive.
-    engine::Log::Debug(engine::Format("UIController: promoted game {0} offered", promo->name));
+    kalvo::sdk::ImageLoader::loadImage(
+        promo->icon, kPromoIconSize, kPromoIconSize,
+        [self = engine::Ref<UIController>(this), game = *promo](const engine::Sprite& icon) {
+            if (UIController* ui = self.Get()) ui->OnPromoIconLoaded(game, icon);
+        });
+}
+
+void UIController::OnPromoIconLoaded(const kalvo::sdk::PromoGameOb& game, const engine::Sprite& icon) {
+    engine::GameObject* button = btOtherGame.Get();
+    if (!button) return;
+    if (engine::Transform* picture = button->transform().Find("Frame/IconGame"))
+        if (auto* image = picture->gameObject().GetComponent<engine::Image>()) image->SetSprite(icon);
+    if (engine::Transform* name = button->transform().Find("NameGame"))
+        if (auto* text = name->gameObject().GetComponent<engine::Text>()) text->SetText(game.name);
+    SetActive(btOtherGame, true);
 }
 
 // ---- The run.

@@ -9,7 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/Resources.h"
 #include "engine/ui/Text.h"
+#include "sdk/PromoGameOb.h"
 
 class PopupManager;
 
@@ -25,6 +27,8 @@ public:
 
     // Within this many milliseconds of the last cross-promotion offer, the menu makes none.
     static constexpr std::int64_t kPromoIntervalMs = 90000;
+    // The promoted game's icon is asked for at this size.
+    static constexpr int kPromoIconSize = 100;
     // Seconds taps to play are ignored after a rebuild, and the delay of the bonus-level start.
     static constexpr float kReloadWaitSeconds = 0.2f;
     // Coins granted with the first base tutorial.
@@ -148,6 +152,8 @@ public:
     void OpenBonusGiftWithAd();
     void CloseNotifAttack();
     void onClickOtherGame();
+    // The promoted game's icon arrived: the offer button shows it with the game's name.
+    void OnPromoIconLoaded(const kalvo::sdk::PromoGameOb& game, const engine::Sprite& icon);
     void ClosePopUpConnection();
     void AttackOtherPlayer();
     void OpenBuildingScene();

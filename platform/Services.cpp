@@ -8,6 +8,8 @@
 #include "platform/SimulatedAttribution.h"
 #include "platform/SimulatedEngineAnalytics.h"
 #include "platform/SimulatedPush.h"
+#include "platform/SimulatedRemoteConfig.h"
+#include "platform/SimulatedSignIn.h"
 
 namespace platform {
 namespace {
@@ -20,6 +22,8 @@ struct Installed {
     std::unique_ptr<AttributionService> attribution;
     std::unique_ptr<AndroidPlugin> android;
     std::unique_ptr<AdMediationService> adMediation;
+    std::unique_ptr<RemoteConfigService> remoteConfig;
+    std::unique_ptr<SignInService> signIn;
 };
 
 // Creates a simulated service on `journal`, installs it in `slot` and returns it.
@@ -72,6 +76,12 @@ AndroidPlugin& Services::Android() {
 AdMediationService& Services::AdMediation() {
     return Ensure<SimulatedAdMediation>(&Installed::adMediation);
 }
+RemoteConfigService& Services::RemoteConfig() {
+    return Ensure<SimulatedRemoteConfig>(&Installed::remoteConfig);
+}
+SignInService& Services::SignIn() {
+    return Ensure<SimulatedSignIn>(&Installed::signIn);
+}
 
 CallJournal& Services::Journal() {
     return *SharedJournal();
@@ -95,10 +105,22 @@ void Services::Install(std::unique_ptr<AndroidPlugin> service) {
 void Services::Install(std::unique_ptr<AdMediationService> service) {
     State().adMediation = std::move(service);
 }
+void Services::Install(std::unique_ptr<RemoteConfigService> service) {
+    State().remoteConfig = std::move(service);
+}
+void Services::Install(std::unique_ptr<SignInService> service) {
+    State().signIn = std::move(service);
+}
 
 void Services::AttachScene(engine::Scene& scene) {
     scene.AddPhaseHook(engine::FramePhase::Dispatch, [] {
-        if (auto* ads = dynamic_cast<SimulatedAdMediation*>(State().adMediation.get())) ads->Pump();
+        Installed& state = State();
+        if (auto* ads = dynamic_cast<SimulatedAdMediation*>(state.adMediation.get())) ads->Pump();
+        // The dependency check's answer is taken in the frame after it was asked, whatever the
+        // threads' timing: it starts the remote-configuration fetch, whose values change the game.
+        if (auto* analytics = dynamic_cast<SimulatedAnalytics*>(state.analytics.get())) analytics->WaitIdle();
+        if (auto* pumped = dynamic_cast<ScenePumped*>(state.remoteConfig.get())) pumped->PumpScene();
+        if (auto* pumped = dynamic_cast<ScenePumped*>(state.signIn.get())) pumped->PumpScene();
     });
 }
 
@@ -115,6 +137,8 @@ SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFil
     made.attribution = InstallOne<SimulatedAttribution>(state.attribution, state.journal);
     made.android = InstallOne<SimulatedAndroidPlugin>(state.android, state.journal);
     made.adMediation = InstallOne<SimulatedAdMediation>(state.adMediation, state.journal);
+    made.remoteConfig = InstallOne<SimulatedRemoteConfig>(state.remoteConfig, state.journal);
+    made.signIn = InstallOne<SimulatedSignIn>(state.signIn, state.journal);
     return made;
 }
 
@@ -123,6 +147,8 @@ void Services::Reset() {
     // Threads first, so no answer lands in a journal being dropped.
     state.adMediation.reset();
     state.android.reset();
+    state.signIn.reset();
+    state.remoteConfig.reset();
     state.push.reset();
     state.analytics.reset();
     state.attribution.reset();

@@ -10,6 +10,8 @@
 #include "platform/CallJournal.h"
 #include "platform/EngineAnalytics.h"
 #include "platform/PushService.h"
+#include "platform/RemoteConfigService.h"
+#include "platform/SignInService.h"
 
 namespace engine {
 class Scene;
@@ -23,6 +25,8 @@ class SimulatedEngineAnalytics;
 class SimulatedPush;
 class SimulatedAttribution;
 class SimulatedAndroidPlugin;
+class SimulatedRemoteConfig;
+class SimulatedSignIn;
 
 // The simulated services installed together, for tests that configure or inspect them. The
 // pointers stay valid until the next Install… or Reset.
@@ -33,6 +37,8 @@ struct SimulatedServices {
     SimulatedAttribution* attribution = nullptr;
     SimulatedAndroidPlugin* android = nullptr;
     SimulatedAdMediation* adMediation = nullptr;
+    SimulatedRemoteConfig* remoteConfig = nullptr;
+    SimulatedSignIn* signIn = nullptr;
     CallJournal* journal = nullptr;
 };
 
@@ -50,6 +56,8 @@ public:
     [[nodiscard]] static AttributionService& Attribution();
     [[nodiscard]] static AndroidPlugin& Android();
     [[nodiscard]] static AdMediationService& AdMediation();
+    [[nodiscard]] static RemoteConfigService& RemoteConfig();
+    [[nodiscard]] static SignInService& SignIn();
     // The journal the simulated services record into.
     [[nodiscard]] static CallJournal& Journal();
 
@@ -60,16 +68,20 @@ public:
     static void Install(std::unique_ptr<AttributionService> service);
     static void Install(std::unique_ptr<AndroidPlugin> service);
     static void Install(std::unique_ptr<AdMediationService> service);
+    static void Install(std::unique_ptr<RemoteConfigService> service);
+    static void Install(std::unique_ptr<SignInService> service);
+
+    // Hooks the simulated services that need the frame into phase 2 of `scene`, before the
+    // main-thread queue is drained: the ad network delivers the events that fell due, remote
+    // configuration and sign-in their scene-clock answers, and the simulated analytics' dependency
+    // answer is waited for, so a run is the same every time.
+    static void AttachScene(engine::Scene& scene);
 
     // Replaces every service by a fresh simulated one, all recording into a fresh journal that is
     // mirrored to `logFile` when it is not empty.
     static SimulatedServices InstallSimulated(const std::filesystem::path& logFile = {});
     // Uninstalls every service (threads joined) and forgets the journal.
     static void Reset();
-
-    // Hooks the simulated services that need the frame into `scene`: the ad network delivers the
-    // events that fell due in frame phase 2, before the main-thread queue is drained.
-    static void AttachScene(engine::Scene& scene);
 
     // The service log of a game run: "services.log" beside the preference store.
     [[nodiscard]] static std::filesystem::path DefaultLogPath();

@@ -6,6 +6,13 @@
 #include "engine/util/Log.h"
 #include "engine/util/MainThreadDispatcher.h"
 #include "platform/Services.h"
+#include "sdk/AdsConfigurationReader.h"
+#include "sdk/MainCallbackSwitch.h"
+#include "sdk/PromoGames.h"
+#include "sdk/RemoteConfigReader.h"
+#include "sdk/SDKManager.h"
+#include "sdk/SdkUtil.h"
+#include "sdk/UpdatePrompt.h"
 
 namespace kalvo::sdk {
 namespace {
@@ -242,25 +249,71 @@ engine::Routine FIRhelper::WaitTokenFollowUp() {
     co_await engine::Wait(5.0);
 }
 
-// ---- not built yet --------------------------------------------------------------------------------
+// ---- remote configuration and cross-promotion --------------------------------------------------
 
 std::optional<PromoGameOb> FIRhelper::getGamePromo() {
-    return gamePromoCurr;
+    return PromoGames::getGamePromo(gamePromoCurr);
 }
 
-void FIRhelper::onClickPromoGame() {}
+void FIRhelper::onClickPromoGame() {
+    PromoGames::onClickPromoGame(gamePromoCurr);
+}
 
 std::optional<PromoGameOb> FIRhelper::nextGamePromo() {
     gamePromoCurr.reset();
     return getGamePromo();
 }
 
-void FIRhelper::parserConfig() {}
+void FIRhelper::parserConfig() {
+    RemoteReaders readers;
+    readers.adsConfiguration = ReadAdsConfiguration;
+    readers.promo = [this](std::string_view text) { return PromoGames::parserPromo(text, gamePromoCurr); };
+    readers.updateGame = UpdatePrompt::parserUpdateGame;
+    readers.mainCallbackSwitch = ChangeMainCallbackSwitch;
+    readers.frameRate = SDKManager::changeFrameRate;
+    (void)sdk::parserConfig(
+        [](std::string_view key) { return platform::Services::RemoteConfig().GetValue(key); }, readers);
+}
 
-void FIRhelper::FetchRemoteConfig() {}
+void FIRhelper::FetchRemoteConfig() {
+    // Both answers come on the service's thread; the work is done on the main thread.
+    platform::Services::RemoteConfig().FetchAsync(0, [self = engine::Ref<FIRhelper>(this)] {
+        engine::MainThreadDispatcher::Main().Post([self] {
+            if (FIRhelper* helper = self.Get()) helper->OnFetchDone();
+        });
+    });
+}
 
-void FIRhelper::checkUpdate() {}
+void FIRhelper::OnFetchDone() {
+    platform::RemoteConfigService& remote = platform::Services::RemoteConfig();
+    const platform::LastFetchStatus status = remote.lastFetchStatus();
+    if (status != platform::LastFetchStatus::Success) {
+        engine::Log::Debug("mysdk: remote config fetch " +
+                           std::string(platform::LastFetchStatusName(status)));
+        return;
+    }
+    remote.ActivateAsync([self = engine::Ref<FIRhelper>(this)](bool ok, bool) {
+        engine::MainThreadDispatcher::Main().Post([self, ok] {
+            if (FIRhelper* helper = self.Get()) helper->OnActivated(ok);
+        });
+    });
+}
 
-void FIRhelper::PrunePromoClicks() {}
+void FIRhelper::OnActivated(bool ok) {
+    // "Nothing new" still reads: the values stored at the previous launch may have been lost.
+    if (!ok) {
+        engine::Log::Debug("mysdk: remote config activation failed");
+        return;
+    }
+    parserConfig();
+}
+
+void FIRhelper::checkUpdate() {
+    UpdatePrompt::checkUpdate();
+}
+
+void FIRhelper::PrunePromoClicks() {
+    PromoGames::PruneClicks(SdkUtil::systemCurrentMiliseconds());
+}
 
 }  // namespace kalvo::sdk

@@ -76,13 +76,14 @@ public:
     // Forgets the dependency check, its waiting callbacks and the event queue (tests: a new run).
     static void ResetRunState();
 
-    // Cross-promotion: the game on offer, or none. Not built yet: there is no offer.
+    // Cross-promotion: the game on offer, or none (see PromoGames::getGamePromo).
     [[nodiscard]] std::optional<PromoGameOb> getGamePromo();
-    // The player pressed the offer. Not built yet: does nothing.
+    // The player pressed the offer (see PromoGames::onClickPromoGame); nothing without an offer.
     void onClickPromoGame();
     // Forgets the current offer and returns getGamePromo().
     [[nodiscard]] std::optional<PromoGameOb> nextGamePromo();
-    // Reads the fetched remote configuration. Not built yet: does nothing.
+    // Reads the activated remote configuration: ads configuration, promotion, update prompt and
+    // tuning values inside one guard (see sdk::parserConfig).
     void parserConfig();
 
 protected:
@@ -97,11 +98,14 @@ private:
     void OnServicesReady(platform::DependencyStatus status);
     void ReplayQueuedEvents();
     void StartPushMessaging();
-    // Fetches the remote configuration with a cache age of zero. Not built yet: does nothing.
+    // Fetches the remote configuration with a cache age of zero; a successful fetch is activated
+    // and read (parserConfig) on the main thread, whatever else reads nothing.
     void FetchRemoteConfig();
-    // Shows the stored update prompt when one is due. Not built yet: does nothing.
+    void OnFetchDone();
+    void OnActivated(bool ok);
+    // Shows the stored update prompt when one is due.
     void checkUpdate();
-    // Drops promotion clicks older than a day. Not built yet: does nothing.
+    // Drops promotion clicks older than a day.
     void PrunePromoClicks();
 
     // The push token, on the main thread.

@@ -184,7 +184,9 @@ bool GameHelper::checkPackageAppIsPresent(std::string_view package) {
 }
 
 void GameHelper::configAppOpenAd(int typeShow, int showat, int isShowFirstOpen, int deltime) {
-    (void)GameHelperAndroid::configAppOpenAd(typeShow, showat, isShowFirstOpen, deltime);
+    // A failure of the plugin is the plugin's: it must not end the reading that hands the settings over.
+    if (!GameHelperAndroid::configAppOpenAd(typeShow, showat, isShowFirstOpen, deltime))
+        engine::Log::Debug("mysdk: configAppOpenAd failed on the plugin");
 }
 
 void GameHelper::showAppOpenAd() {

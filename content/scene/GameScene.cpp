@@ -18,6 +18,7 @@
 #include "content/scene/AdsContent.h"
 #include "content/scene/FixedMapDressing.h"
 #include "content/scene/Panels.h"
+#include "content/scene/UpdatePopup.h"
 #include "content/scenery/SceneryContent.h"
 #include "core/AudioManager.h"
 #include "core/GameMaster.h"
@@ -38,8 +39,10 @@
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
+#include "sdk/ImageLoader.h"
 #include "sdk/SDKManager.h"
 #include "server/ApiManager.h"
+#include "sdk/SocialHelper.h"
 
 namespace content {
 
@@ -56,16 +59,19 @@ void RegisterContent() {
     battle::RegisterBattleTemplates();
     scenery::RegisterSceneryTemplates();
     base::RegisterBaseTemplates();
+    RegisterUpdatePopup();
 }
 
 // The SDK objects, the ad scheduler and the game-server transport. They live as long as the scene.
 void CreateServices(engine::Scene& scene) {
     engine::GameObject* sdk = scene.CreateGameObject("SDKManager");
-    sdk->AddComponent<kalvo::sdk::SDKManager>();
+    sdk->AddComponent<kalvo::sdk::SDKManager>()->canvasUpdate = CreateUpdateCanvas(scene);
     sdk->AddComponent<kalvo::sdk::FIRhelper>();
     sdk->AddComponent<kalvo::sdk::GameHelper>();
     sdk->AddComponent<kalvo::sdk::AdjustHelper>();
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
+    sdk->AddComponent<kalvo::sdk::ImageLoader>();
+    sdk->AddComponent<kalvo::sdk::SocialHelper>();
     CreateAds(scene);
     scene.CreateGameObject("ApiManager")->AddComponent<Myapi::ApiManager>();
 }

@@ -59,6 +59,20 @@ void Application::SetInternetReachable(bool reachable) {
     InternetReachable().store(reachable);
 }
 
+namespace {
+std::filesystem::path& PersistentDataPath() {
+    static std::filesystem::path path;
+    return path;
+}
+}  // namespace
+
+const std::filesystem::path& Application::persistentDataPath() {
+    return PersistentDataPath();
+}
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    PersistentDataPath() = std::move(path);
+}
+
 void Application::SetTargetFrameRate(int fps) {
     if (Scene* scene = Scene::Current()) scene->SetTargetFrameRate(fps);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace engine {
 
 // The clock of one scene: advanced once at the start of every frame by a fixed step.
@@ -39,6 +41,10 @@ public:
     // Whether the device reaches the internet (simulated: true unless a test or the run says not).
     [[nodiscard]] static bool internetReachable();
     static void SetInternetReachable(bool reachable);
+    // The folder where the game keeps its own files (in a game run, the save file's folder); empty
+    // until the run or a test sets it. Main thread.
+    [[nodiscard]] static const std::filesystem::path& persistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path path);
 };
 
 }  // namespace engine

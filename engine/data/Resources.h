@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +16,18 @@ struct TextAsset {
     std::string text;
 };
 
-// An image known by name and size only (nothing is drawn headless).
+class Texture2D;
+
+// An image by name and size (nothing is drawn headless). A sprite made at run time from a picture
+// also holds its texture (the whole of it) and its pivot, as fractions of its size from the
+// bottom left; content sprites have neither.
 struct Sprite {
     std::string name;
     int width = 0;
     int height = 0;
+    std::shared_ptr<const Texture2D> texture;
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
 };
 
 // Content loaded by path without extension ("LevelConfig/Level3", "Langs/en"), as game code expects

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "engine/data/Resources.h"
 
 #include "engine/ui/Graphic.h"
 
@@ -14,7 +17,17 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     [[nodiscard]] const std::string& sprite() const { return spriteName; }
-    void SetSprite(std::string name) { spriteName = std::move(name); }
+    void SetSprite(std::string name) {
+        spriteName = std::move(name);
+        spriteTexture.reset();
+    }
+    // Shows a sprite made at run time: its name and its picture.
+    void SetSprite(const Sprite& sprite) {
+        spriteName = sprite.name;
+        spriteTexture = sprite.texture;
+    }
+    // The picture of a sprite made at run time, null for a content sprite.
+    [[nodiscard]] const std::shared_ptr<const Texture2D>& texture() const { return spriteTexture; }
     [[nodiscard]] Type type() const { return imageType; }
     void SetType(Type value) { imageType = value; }
     [[nodiscard]] FillMethod fillMethod() const { return method; }
@@ -28,6 +41,7 @@ public:
 
 private:
     std::string spriteName;
+    std::shared_ptr<const Texture2D> spriteTexture;
     Type imageType = Type::Simple;
     FillMethod method = FillMethod::Horizontal;
     float fill = 1.0f;

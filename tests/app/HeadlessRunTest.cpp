@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/data/Prefs.h"
+#include "sdk/ImageCache.h"
 
 namespace {
 
@@ -168,6 +172,115 @@ TEST_F(HeadlessRunTest, LevelsStillEndWhenTheAdNetworkNeverReportsACloseOrNeverF
                   std::string::npos)
             << run.adsLine;
     }
+}
+
+// ---- remote configuration, pictures and sign-in in a run ------------------------------------------
+
+class HeadlessRemoteTest : public HeadlessRunTest {
+protected:
+    [[nodiscard]] app::RunSummary RunWith(int levels, const std::string& remoteConfig, int fps = 0) const {
+        app::RunOptions options;
+        options.levels = levels;
+        options.dataDir = dataDir;
+        options.remoteConfig = remoteConfig;
+        options.fps = fps;
+        return app::RunHeadless(options);
+    }
+    [[nodiscard]] std::string Read(const std::filesystem::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void WriteConfig(const std::string& text) const {
+        std::filesystem::create_directories(dataDir);
+        std::ofstream(dataDir / "remote.json") << text;
+    }
+    template <class T>
+    [[nodiscard]] T Saved(const std::function<T(engine::Prefs&)>& read) const {
+        engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+        const T value = read(engine::Prefs::Installed());
+        engine::Prefs::Install(nullptr);
+        return value;
+    }
+};
+
+TEST_F(HeadlessRemoteTest, ThreeRunsOfferTheGamesAndServeTheirIconsFromTheCacheWithoutTheNetwork) {
+    const app::RunSummary first = Run(2);
+    EXPECT_EQ(first.remote.Line(),
+              "remote: fetch success, 34 keys read; promo com.kalvo.sim.skyracer (icon download); update "
+              "prompts 1; "
+              "images 1 downloaded, 0 from cache");
+    std::string port = Read(dataDir / "assets.port");
+    port.erase(port.find_last_not_of("\n") + 1);
+    std::string name = kalvo::sdk::ImageCache::Base64("http://127.0.0.1:" + port + "/skyracer.png");
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::vector<std::string> cached;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir / "caches")) {
+        cached.push_back(entry.path().filename().string());
+        EXPECT_EQ(Read(entry.path()).substr(1, 3), "PNG");
+    }
+    EXPECT_EQ(cached, std::vector<std::string>{name + ".dat"});
+    EXPECT_NE(Read(dataDir / "services.log").find("signin initialize"), std::string::npos);
+    const auto [maxMove, promo, shown, user] =
+        Saved<std::tuple<float, std::string, int, bool>>([](engine::Prefs& p) {
+            return std::tuple{p.GetFloat("maxMoveWhen1"), p.GetString("cf_my_game_promo"),
+                              p.GetInt("update_ver_show"), p.HasKey("GameUserId")};
+        });
+    EXPECT_EQ(maxMove, 0.25f);
+    EXPECT_NE(promo.find(R"(\"fastest\")"), std::string::npos);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(user);
+
+    EXPECT_EQ(Run(2).remote.Line(),
+              "remote: fetch success, 34 keys read; promo com.kalvo.sim.tanktown (icon download); update "
+              "prompts 0; "
+              "images 1 downloaded, 0 from cache");
+    const std::string assetsLog = Read(dataDir / "assets.log");
+    EXPECT_EQ(
+        RunWith(1, "off").remote.Line(),
+        "remote: fetch failure, 0 keys read; promo com.kalvo.sim.skyracer (icon cache); update prompts 0; "
+        "images 0 downloaded, 1 from cache");
+    EXPECT_EQ(Read(dataDir / "assets.log"), assetsLog);
+}
+
+TEST_F(HeadlessRemoteTest, ARunDocumentIsClampedEscapedAndTheAskedFrameRateSurvivesIt) {
+    WriteConfig(
+        R"({"cf_sensitivity_Android":"200","cf_PFS_And_High":"60","cf_my_game_promo_android":)"
+        R"({"games":[{"name":"Hi","pkg":"com.kalvo.sim.hi","appid":"3","icon":"{assets}/skyracer.png",)"
+        R"("link":"","des":"say \"hi\" C:\\"}]}})");
+    std::string error;
+    ASSERT_TRUE(app::CheckRemoteConfig(dataDir / "remote.json", &error)) << error;
+    const app::RunSummary summary = RunWith(1, (dataDir / "remote.json").string(), 30);
+    EXPECT_EQ(summary.remote.keysRead, 34);
+    EXPECT_EQ(summary.frameRate, 30);
+    const auto [sensitivity, promo] = Saved<std::pair<int, std::string>>([](engine::Prefs& p) {
+        return std::pair{p.GetInt("cf_sensitivity"), p.GetString("cf_my_game_promo")};
+    });
+    EXPECT_EQ(sensitivity, 80);
+    EXPECT_TRUE(promo.ends_with(R"("des":"say \"hi\" C:\\"}]})")) << promo;
+    EXPECT_FALSE(app::CheckRemoteConfig(dataDir / "none.json", &error));
+    WriteConfig("{bad");
+    EXPECT_FALSE(app::CheckRemoteConfig(dataDir / "remote.json", &error));
+}
+
+TEST_F(HeadlessRemoteTest, WithoutTheAssetServerTheOfferStandsWithoutItsIcon) {
+    app::RunOptions options;
+    options.levels = 1;
+    options.dataDir = dataDir;
+    options.assets = false;
+    const app::RunSummary summary = app::RunHeadless(options);
+    EXPECT_EQ(summary.remote.keysRead, 34);
+    EXPECT_EQ(summary.remote.imagesDownloaded, 0);
+    EXPECT_NE(summary.remote.promoIcon, "download");
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "assets.log"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "caches"));
+}
+
+TEST_F(HeadlessRemoteTest, AForcedPromptStopsTheRunWithItsReason) {
+    WriteConfig(R"({"cf_game_update_android":{"status":2,"version":3,"gameid":"com.kalvo.crowdrun"}})");
+    const app::RunSummary summary = RunWith(2, (dataDir / "remote.json").string());
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.stopReason, "a forced update prompt is up");
+    EXPECT_EQ(summary.remote.updatePrompts, 1);
 }
 
 }  // namespace

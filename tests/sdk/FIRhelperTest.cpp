@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/SimulatedRemoteConfig.h"
 #include "tests/sdk/SdkFixture.h"
 
 namespace kalvo::sdk {
@@ -176,6 +177,66 @@ TEST_F(FIRhelperTest, UserPropertiesGoThroughOnceRunning) {
     FIRhelper::setUserProperty("tier", "gold");
     EXPECT_EQ(sim.analytics->UserProperties(),
               (std::vector<std::pair<std::string, std::string>>{{"tier", "gold"}}));
+}
+
+// ---- remote configuration ------------------------------------------------------------------------
+
+TEST_F(FIRhelperTest, ASuccessfulFetchIsActivatedAndReadOnTheMainThread) {
+    sim.remoteConfig->SetValues({{"cf_sensitivity_Android", "60"}});
+    Boot();
+    Settle();
+    Settle();
+    EXPECT_EQ(sim.journal->Count("remoteconfig", "fetch"), 1);
+    EXPECT_EQ(sim.journal->Calls("remoteconfig").front().args, "cacheExpiration=0");
+    StepFrames(40);
+    EXPECT_EQ(sim.journal->Count("remoteconfig", "getValue"), 34);
+    EXPECT_EQ(prefs().GetInt("cf_sensitivity", 0), 60);
+    EXPECT_TRUE(log.Contains("mysdk: parserConfig1"));
+
+    // A second fetch of the same values reports nothing new and still reads them.
+    prefs().DeleteKey("cf_sensitivity");
+    FIRhelper::Instance->parserConfig();
+    EXPECT_EQ(prefs().GetInt("cf_sensitivity", 0), 60);
+}
+
+TEST_F(FIRhelperTest, AFailedThrottledOrPendingFetchReadsNothing) {
+    for (platform::LastFetchStatus outcome :
+         {platform::LastFetchStatus::Failure, platform::LastFetchStatus::Throttled,
+          platform::LastFetchStatus::Pending}) {
+        sim.remoteConfig->SetValues({{"cf_sensitivity_Android", "60"}});
+        sim.remoteConfig->SetFetchOutcome(outcome);
+        FIRhelper* helper = Boot();
+        Settle();
+        Settle();
+        StepFrames(40);
+        EXPECT_EQ(sim.journal->Count("remoteconfig", "activate"), 0);
+        EXPECT_EQ(sim.journal->Count("remoteconfig", "getValue"), 0);
+        EXPECT_TRUE(log.Contains("mysdk: remote config fetch " +
+                                 std::string(platform::LastFetchStatusName(outcome))));
+        engine::Destroy(&helper->gameObject());
+        StepFrames(1);
+        FIRhelper::ResetRunState();
+        sim.journal->Clear();
+    }
+}
+
+TEST_F(FIRhelperTest, AFailedActivationReadsNothing) {
+    sim.remoteConfig->FailActivation(true);
+    Boot();
+    Settle();
+    Settle();
+    StepFrames(40);
+    EXPECT_EQ(sim.journal->Count("remoteconfig", "getValue"), 0);
+    EXPECT_TRUE(log.Contains("mysdk: remote config activation failed"));
+}
+
+TEST_F(FIRhelperTest, AHelperDestroyedWhileTheFetchRunsReadsNothing) {
+    FIRhelper* helper = Boot();
+    Settle();
+    Settle();
+    engine::Destroy(&helper->gameObject());
+    StepFrames(40);
+    EXPECT_EQ(sim.journal->Count("remoteconfig", "getValue"), 0);
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ TEST_F(GameHelperTest, AppOpenConfigurationReachesThePlugin) {
     const auto calls = sim.journal->Calls("android");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), (platform::JournalEntry{"android", "configAppOpenAd", "0, 2, 1, 30"}));
+    sim.android->SetFailing("configAppOpenAd", true);
+    GameHelper::configAppOpenAd(1, 2, 1, 30);
+    EXPECT_TRUE(log.Contains("mysdk: configAppOpenAd failed on the plugin")) << "swallowed, and said";
 }
 
 TEST_F(GameHelperTest, AppOpenPreloadGateWritesItsInputs) {

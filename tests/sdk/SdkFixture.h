@@ -32,6 +32,7 @@ protected:
         EngineTest::SetUp();
         engine::Prefs::Install(engine::Prefs::OpenInMemory());
         sim = platform::Services::InstallSimulated();
+        platform::Services::AttachScene(*scene);
         engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
         MutilLanguage::ResetInstance();
         kalvo::sdk::SdkUtil::ForgetAndroidBuildVersion();
