@@ -5,6 +5,7 @@
 #include "ads/AdsHelper.h"
 #include "base/BuildingSystem.h"
 #include "battle/BonusLevelController.h"
+#include "battle/HeroEquipment.h"
 #include "core/AudioManager.h"
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
@@ -15,6 +16,7 @@
 #include "core/PopupManager.h"
 #include "core/SaveKeys.h"
 #include "core/UiForAndroid.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/media/RenderSettings.h"
@@ -154,6 +156,7 @@ void UIController::BindButtons() {
 
 void UIController::OpenMenuUI(bool isStart) {
     ResetMenuState();
+    ReequipSavedWeapon();
     ShowMenuScreens();
     OfferFirstBaseTutorial(isStart);
     // The base and conquest objects are the base screen's; only the menu's own pieces are set here.
@@ -190,6 +193,12 @@ void UIController::ResetMenuState() {
     engine::RenderSettings::fogEndDistance = 90.0f;
     MoveFollowTarget({0.0f, 0.0f, 0.0f});
     TurnCrowdLead({0.0f, 0.0f, 0.0f});
+}
+
+void UIController::ReequipSavedWeapon() {
+    // A weapon tried on in the shop comes off: the hero holds the saved one again.
+    if (auto* equipment = scene().FindObjectOfType<HeroEquipment>())
+        equipment->EquipWeapon(PlayerPrefsUtil::CurrentWeaponItem.Get(), true);
 }
 
 void UIController::ShowMenuScreens() {

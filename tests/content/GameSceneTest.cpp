@@ -31,48 +31,18 @@
 #include "runner/LevelController.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/MutilLanguage.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 
 using kalvo::sdk::PlayerPrefsUtil;
 
-class GameSceneTest : public testing_support::EngineTest {
+class GameSceneTest : public testing_support::GameSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        scene->SetFixedStep(1.0f / 40.0f);
-        engine::Prefs::Install(engine::Prefs::OpenInMemory());
-        engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
-        services = platform::Services::InstallSimulated();
-        MutilLanguage::ResetInstance();
-        kalvo::sdk::FIRhelper::ResetRunState();
-        finger = &engine::ScriptedFinger::Install(*scene);
-        game = content::BuildGameScene(*scene);
+        testing_support::GameSceneTest::SetUp();
+        Build();
     }
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        kalvo::sdk::FIRhelper::ResetRunState();
-        MutilLanguage::ResetInstance();
-        platform::Services::Reset();
-        engine::Physics::ResetSettings();
-        engine::Prefs::Install(nullptr);
-    }
-
-    // Taps the active element at `path` and lets the frames of the tap pass.
-    void Tap(const std::string& path) {
-        finger->TapElement(path);
-        StepFrames(2);
-    }
-
-    [[nodiscard]] static bool Shown(const engine::Ref<engine::GameObject>& object) {
-        return object && object->activeInHierarchy();
-    }
-
-    decltype(platform::Services::InstallSimulated()) services;
-    engine::ScriptedFinger* finger = nullptr;
-    content::GameScene game;
 };
 
 TEST_F(GameSceneTest, EveryControllerHasItsReferences) {
