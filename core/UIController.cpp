@@ -58,11 +58,12 @@ engine::GameObject* FirstChild(const GameObjectRef& object) {
     return child ? &child->gameObject() : nullptr;
 }
 
-// The text of a caption: on the object itself, else on its first child.
+// The text of a caption: on the object itself, else on a child, shown or hidden (a panel writes its
+// labels before it is shown).
 engine::Text* CaptionText(engine::GameObject* object) {
     if (!object) return nullptr;
     if (auto* text = object->GetComponent<engine::Text>()) return text;
-    return object->GetComponentInChildren<engine::Text>();
+    return object->GetComponentInChildren<engine::Text>(true);
 }
 
 bool IsBonusMap() {
