@@ -31,6 +31,10 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         if (!report) continue;
         summary.levels.push_back(*report);
         if (onLevel) onLevel(*report);
+        // Between levels the player puts the phone away for a moment: the app goes to the
+        // background and comes back.
+        scene.SendApplicationPause(true);
+        scene.SendApplicationPause(false);
     }
     summary.stopped = autoplay.stopped();
     return summary;

@@ -53,13 +53,25 @@ void RegisterContent() {
     scenery::RegisterSceneryTemplates();
 }
 
+// The attribution client's application token and the six events' tokens, in event order.
+void ConfigureAttribution(kalvo::sdk::AdjustHelper& attribution) {
+    using kalvo::sdk::MyAdjustEvent;
+    attribution.appTokenAndroid = "crwd4run7app";
+    attribution.appTokeniOS = "crwd4run7ios";
+    attribution.listEvent = {
+        MyAdjustEvent("Show_ads", "sh0wad", "sh0wai"),   MyAdjustEvent("Watch_ads", "w4tchd", "w4tchi"),
+        MyAdjustEvent("Level_Fail", "lvf41l", "lvf4li"), MyAdjustEvent("Level_Pass", "lvp4ss", "lvp4si"),
+        MyAdjustEvent("Inapp", "1napp0", "1nappi"),      MyAdjustEvent("Upgrade", "upgr4d", "upgr4i"),
+    };
+}
+
 // The SDK objects and the ad scheduler. They live as long as the scene.
 void CreateServices(engine::Scene& scene) {
     engine::GameObject* sdk = scene.CreateGameObject("SDKManager");
     sdk->AddComponent<kalvo::sdk::SDKManager>();
     sdk->AddComponent<kalvo::sdk::FIRhelper>();
     sdk->AddComponent<kalvo::sdk::GameHelper>();
-    sdk->AddComponent<kalvo::sdk::AdjustHelper>();
+    ConfigureAttribution(*sdk->AddComponent<kalvo::sdk::AdjustHelper>());
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
     scene.CreateGameObject("AdsHelper")->AddComponent<kalvo::sdk::AdsHelper>();
 }

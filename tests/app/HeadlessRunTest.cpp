@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -119,6 +120,31 @@ TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
     ASSERT_EQ(run.levels.size(), 1u);
     EXPECT_EQ(run.levels.front().level, 20);
     EXPECT_NE(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
+}
+
+// The lines of the service log that contain `text`.
+int LogLinesWith(const std::filesystem::path& log, const std::string& text) {
+    std::ifstream file(log);
+    int lines = 0;
+    for (std::string line; std::getline(file, line);)
+        if (line.find(text) != std::string::npos) ++lines;
+    return lines;
+}
+
+TEST_F(HeadlessRunTest, EveryPassedAndFailedLevelIsReportedForAttributionAndThePausesReachTheClient) {
+    const app::RunSummary run = Run(10);
+    ASSERT_EQ(run.levels.size(), 10u);
+    int passed = 0;
+    int failed = 0;
+    for (const app::LevelReport& report : run.levels) {
+        if (report.outcome == app::LevelOutcome::Win) ++passed;
+        if (report.outcome == app::LevelOutcome::Lose || report.outcome == app::LevelOutcome::Dead) ++failed;
+    }
+    const std::filesystem::path log = dataDir / "services.log";
+    EXPECT_EQ(LogLinesWith(log, "attribution trackEvent token=lvp4ss"), passed);
+    EXPECT_EQ(LogLinesWith(log, "attribution trackEvent token=lvf41l"), failed);
+    EXPECT_EQ(LogLinesWith(log, "attribution onPause"), 10);
+    EXPECT_EQ(LogLinesWith(log, "attribution onResume"), 10);
 }
 
 }  // namespace

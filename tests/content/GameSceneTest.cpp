@@ -24,6 +24,7 @@
 #include "engine/input/ScriptedFinger.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "platform/CallJournal.h"
 #include "platform/Services.h"
 #include "runner/AlliesController.h"
 #include "runner/AlliesMovement.h"
@@ -261,6 +262,21 @@ TEST_F(GameSceneTest, TheRemoveAdsPopupClosesWithItsButton) {
     Tap(std::string(content::panels::kCloseButton));
     StepFrames(1);
     EXPECT_FALSE(game.popups->current);
+}
+
+TEST_F(GameSceneTest, AnAttackUpgradeIsReportedForAttributionWithTheScenesToken) {
+    StepFrames(1);
+    game.stats->AddCoins(100000);
+    const auto upgrades = [this] {
+        int count = 0;
+        for (const platform::JournalEntry& entry : services.journal->Entries())
+            if (entry.call == "trackEvent" && entry.args.find("token=upgr4d") != std::string::npos &&
+                entry.args.find("upgrade=atk") != std::string::npos)
+                ++count;
+        return count;
+    };
+    game.stats->UpgradeATK();
+    EXPECT_EQ(upgrades(), 1);
 }
 
 }  // namespace
