@@ -132,7 +132,12 @@ int LogLinesWith(const std::filesystem::path& log, const std::string& text) {
 }
 
 TEST_F(HeadlessRunTest, EveryPassedAndFailedLevelIsReportedForAttributionAndThePausesReachTheClient) {
-    const app::RunSummary run = Run(10);
+    app::RunOptions options;
+    options.levels = 10;
+    options.dataDir = dataDir;
+    // A run whose keys never fill the chest room, whose chests open nothing yet.
+    options.seed = 2;
+    const app::RunSummary run = app::RunHeadless(options);
     ASSERT_EQ(run.levels.size(), 10u);
     int passed = 0;
     int failed = 0;

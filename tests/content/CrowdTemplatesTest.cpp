@@ -8,6 +8,7 @@
 #include "battle/AlliesAnimationEventHandle.h"
 #include "battle/BaseEnemyObj.h"
 #include "battle/BattleController.h"
+#include "battle/CharactersDeathFX.h"
 #include "battle/HeadHolderSlot.h"
 #include "battle/HeroAnimator.h"
 #include "battle/HeroEquipment.h"
@@ -16,6 +17,7 @@
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/UIController.h"
+#include "core/Utilities.h"
 #include "core/WeaponInfo.h"
 #include "engine/media/Animator.h"
 #include "engine/physics/Collider.h"
@@ -124,6 +126,21 @@ TEST_F(HeroOutfitTest, TheMenuPutsTheSavedWeaponBackAfterATryOn) {
     ASSERT_TRUE(equipment->currentWeapon);
     EXPECT_EQ(equipment->currentWeapon->weaponName, "Shotgun");
     EXPECT_EQ(PlayerPrefsUtil::CurrentWeaponItem.Get(), "Shotgun");
+}
+
+using CrowdDeathTest = testing_support::GameSceneTest;
+
+TEST_F(CrowdDeathTest, ASoldiersDeathHidesItsModelAtOnce) {
+    Build();
+    StepFrames(1);
+    engine::GameObject* soldier = scene->FindWithTag("NeutralChar");
+    ASSERT_NE(soldier, nullptr);
+    auto* death = soldier->GetComponentInParent<CharactersDeathFX>();
+    ASSERT_NE(death, nullptr);
+    engine::Transform* mesh = death->transform().Find(Utilities::CHARACTER_MESH_NAME);
+    ASSERT_NE(mesh, nullptr);
+    death->DisplayDeathFX(CharactersDeathFX::CharType::Allied);
+    EXPECT_FALSE(mesh->gameObject().activeSelf());
 }
 
 }  // namespace
