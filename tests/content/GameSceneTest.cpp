@@ -1,6 +1,7 @@
 // The game's one scene: every controller wired, the panels' buttons found and pressed by name.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "runner/AlliesMovement.h"
 #include "runner/CameraController.h"
 #include "runner/LevelController.h"
+#include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/MutilLanguage.h"
 #include "tests/support/GameSceneFixture.h"
@@ -277,6 +279,14 @@ TEST_F(GameSceneTest, AnAttackUpgradeIsReportedForAttributionWithTheScenesToken)
     };
     game.stats->UpgradeATK();
     EXPECT_EQ(upgrades(), 1);
+}
+
+TEST_F(GameSceneTest, CoinsAndTheirEarningsCounterStopAtTheIntRange) {
+    StepFrames(1);
+    game.stats->AddCoins(std::numeric_limits<int>::max());
+    game.stats->AddCoins(10);
+    EXPECT_EQ(game.stats->currentCoins, std::numeric_limits<int>::max());
+    EXPECT_EQ(kalvo::sdk::AnalyticCommonParam::totalEarnMoney.Get(), std::numeric_limits<int>::max());
 }
 
 }  // namespace
