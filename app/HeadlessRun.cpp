@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Boot.h"
+#include "app/HeadlessClock.h"
 #include "content/scene/GameScene.h"
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedFinger.h"
@@ -13,6 +14,7 @@ namespace app {
 
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel) {
     Boot boot(options.dataDir);
+    HeadlessClock clock;
     engine::Random::InitState(options.seed);
     engine::Scene scene;
     Boot::AttachScene(scene);
@@ -26,6 +28,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
            (options.frames <= 0 || summary.frames < options.frames)) {
         const std::optional<LevelReport> report = autoplay.Step();
+        clock.Tick(scene.time().unscaledDeltaTime);
         // The game sets its frame rate at its first frame; an asked-for rate replaces it after that.
         if (++summary.frames == 1 && options.fps > 0) scene.SetTargetFrameRate(options.fps);
         if (!report) continue;

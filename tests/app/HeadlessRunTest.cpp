@@ -5,12 +5,14 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/data/Prefs.h"
+#include "engine/util/Clock.h"
 
 namespace {
 
@@ -150,6 +152,30 @@ TEST_F(HeadlessRunTest, EveryPassedAndFailedLevelIsReportedForAttributionAndTheP
     EXPECT_EQ(LogLinesWith(log, "attribution trackEvent token=lvf41l"), failed);
     EXPECT_EQ(LogLinesWith(log, "attribution onPause"), 10);
     EXPECT_EQ(LogLinesWith(log, "attribution onResume"), 10);
+}
+
+// The clock time, in milliseconds, that starts the first and the last line of the service log.
+std::pair<std::int64_t, std::int64_t> FirstAndLastLogTimes(const std::filesystem::path& log) {
+    std::ifstream file(log);
+    std::int64_t first = -1;
+    std::int64_t last = -1;
+    for (std::string line; std::getline(file, line);) {
+        const std::int64_t time = std::stoll(line.substr(0, line.find(' ')));
+        if (first < 0) first = time;
+        last = time;
+    }
+    return {first, last};
+}
+
+TEST_F(HeadlessRunTest, TheClockStartsAtLaunchAndAdvancesWithGameTime) {
+    const std::int64_t launch = engine::Clock::NowMilliseconds();
+    const app::RunSummary run = Run(1);
+    const auto [first, last] = FirstAndLastLogTimes(dataDir / "services.log");
+    EXPECT_GE(first, launch);
+    EXPECT_LT(first - launch, 60'000);
+    // One 1/40 s frame step per frame, however fast the frames ran.
+    EXPECT_NEAR(static_cast<double>(last - first), run.frames * 25.0, 100.0);
+    EXPECT_FALSE(engine::Clock::IsFixed()) << "the real clock is back after the run";
 }
 
 }  // namespace
