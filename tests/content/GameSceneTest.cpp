@@ -289,4 +289,30 @@ TEST_F(GameSceneTest, CoinsAndTheirEarningsCounterStopAtTheIntRange) {
     EXPECT_EQ(kalvo::sdk::AnalyticCommonParam::totalEarnMoney.Get(), std::numeric_limits<int>::max());
 }
 
+TEST_F(GameSceneTest, ACrowdLostOnTheTrackOpensTheLosePanelOnceAfterThreeSeconds) {
+    StepFrames(1);
+    finger->Press({540.0f, 960.0f});
+    StepFrames(2);
+    ASSERT_EQ(game.master->gameStates, GAME_STATES::INGAME);
+    const auto count = [this](const std::string& call, const std::string& text) {
+        int found = 0;
+        for (const platform::JournalEntry& entry : services.journal->Entries())
+            if (entry.call == call && entry.args.find(text) != std::string::npos) ++found;
+        return found;
+    };
+    while (!game.crowd->AlliesCrowd.empty())
+        game.crowd->KillAnAlly(game.crowd->AlliesCrowd.back().Get());
+    finger->Release();
+    EXPECT_EQ(game.master->gameStates, GAME_STATES::ENDGAME);
+    StepFrames(110);  // under three seconds
+    EXPECT_FALSE(Shown(game.ui->losePanel));
+    StepFrames(20 + 40);
+    ASSERT_TRUE(Shown(game.ui->losePanel));
+    StepFrames(200);
+    EXPECT_EQ(count("logEvent", "level_001_dead"), 1);
+    EXPECT_EQ(count("trackEvent", "reason=dead"), 1);
+    EXPECT_EQ(kalvo::sdk::AnalyticCommonParam::levelLose.Get(), 1);
+    EXPECT_EQ(game.builder->stateEndGame4Next, 0);
+}
+
 }  // namespace
