@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
 #include "core/PlayerPrefsUtil.h"
@@ -21,10 +23,12 @@ using kalvo::sdk::PlayerPrefsUtil;
 // A fresh data directory per test, removed afterwards.
 class HeadlessRunTest : public testing::Test {
 protected:
+    // One directory per process: runs of the same test in other builds may share /tmp.
     void SetUp() override {
         dataDir =
             std::filesystem::temp_directory_path() /
-            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
