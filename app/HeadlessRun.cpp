@@ -54,6 +54,14 @@ std::string AdsLine(const platform::CallJournal& journal) {
         prefs.GetInt("mem_ads_count_showFull", 200), prefs.GetInt("mem_ads_count_showGift", 200));
 }
 
+// Puts the real clock back at the end of a run that followed game time, unless a test fixed it.
+struct RealClockAfterwards {
+    bool wasFixed = engine::Clock::IsFixed();
+    ~RealClockAfterwards() {
+        if (!wasFixed) engine::Clock::UseSystem();
+    }
+};
+
 // Longest wait for the last requests after the last level, so its events are not dropped unsent.
 constexpr double kDrainSeconds = 5;
 
@@ -77,6 +85,9 @@ std::string EventLogReport::Line() const {
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
                        const std::function<void(const BaseReport&)>& onBase,
                        const std::function<void(const std::string&)>& onServer) {
+    // The real clock comes back only after the services have shut down, so their last journal lines
+    // carry game time too.
+    const RealClockAfterwards realClock;
     const ServerLink link(options.server, options.dataDir);
     if (onServer) onServer(link.Line());
     Boot boot(options.dataDir);
@@ -92,7 +103,6 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     engine::Scene scene;
     // The wall clock starts now and then follows game time, so what the game paces on it (ads,
     // daily budgets, timed offers) passes as in play although a level takes a fraction of a second.
-    const bool clockWasFixed = engine::Clock::IsFixed();
     engine::GameTimeClock::Follow(scene, engine::Clock::NowMilliseconds());
     Boot::AttachScene(scene);
     engine::ScriptedFinger& finger = engine::ScriptedFinger::Install(scene);
@@ -130,13 +140,15 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         if (!report) continue;
         summary.levels.push_back(*report);
         if (onLevel) onLevel(*report);
-        // Between two levels the player leaves the game for a moment and comes back.
+        // Between two levels the player puts the phone away for a moment: the app goes to the
+        // background and comes back.
+        scene.SendApplicationPause(true);
         SendToBridge(*services.android, "gameIsResignActive", "");
+        scene.SendApplicationPause(false);
         SendToBridge(*services.android, "gameIsBecomeActive", "");
     }
     summary.stopped = autoplay.stopped();
     summary.adsLine = AdsLine(*services.journal);
-    if (!clockWasFixed) engine::Clock::UseSystem();
     engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
     summary.eventLog = ReportEventLog(link);
     summary.stopReason = autoplay.stopReason();

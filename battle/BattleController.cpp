@@ -95,7 +95,8 @@ void DropDead(BattleController::RecordList& list) {
 
 int AtkLevel() {
     if (PlayerStats* stats = PlayerStats::Instance) return stats->playerATK.level;
-    return PlayerPrefsUtil::ATKLevel.Get();
+    // A damaged save (a level of 0 or below) holds the first level, as the economy reads it.
+    return std::max(PlayerPrefsUtil::ATKLevel.Get(), 1);
 }
 
 }  // namespace

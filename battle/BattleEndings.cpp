@@ -1,5 +1,6 @@
 #include "battle/BattleEndings.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/BaseEnemyObj.h"
@@ -9,7 +10,9 @@
 #include "core/PlayerPrefsUtil.h"
 #include "core/Utilities.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/media/VirtualCamera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -176,4 +179,28 @@ engine::Routine BattleEndings::EnemiesDance(BattleController& battle) {
     ForEachAnimator(battle.enemyCrowd, 0, Dance, battle.syncDancing);
     co_await engine::Wait(kEnemyDanceSeconds);
     battle.ShowEndingInterstitial(false);
+}
+
+engine::Routine BattleEndings::followenemyDance(BattleController& battle) {
+    const CameraController* controller = battle.Camera();
+    engine::VirtualCamera* camera = controller ? controller->cinemachineVirtual.Get() : nullptr;
+    if (!camera) co_return;
+    const engine::Ref<engine::VirtualCamera> cameraRef(camera);
+    const glm::vec3 euler = camera->transform().localEulerAngles();
+    // Raw angles lie in [0, 360): a pitch of 350 is −10, which moves up to 10 the short way.
+    const float startPitch = euler.x > 180.0f ? euler.x - 360.0f : euler.x;
+    const glm::vec3 startOffset = camera->followOffset;
+    double elapsed = 0.0;
+    while (elapsed < kFollowEnemySeconds) {
+        co_await engine::NextFrame();
+        engine::VirtualCamera* live = cameraRef.Get();
+        if (!live) co_return;
+        elapsed += engine::Time::deltaTime();
+        const float t = static_cast<float>(std::min(elapsed / kFollowEnemySeconds, 1.0));
+        glm::vec3 angles = live->transform().localEulerAngles();
+        angles.x = startPitch + (kFollowEnemyPitch - startPitch) * t;
+        live->transform().SetLocalEulerAngles(angles);
+        live->followOffset.y = startOffset.y + (kFollowEnemyHeight - startOffset.y) * t;
+        live->followOffset.z = startOffset.z + (kFollowEnemyDepth - startOffset.z) * t;
+    }
 }

@@ -35,6 +35,15 @@ public:
     // Loss: every enemy turns to the camera and dances; then the interstitial.
     [[nodiscard]] static engine::Routine EnemiesDance(BattleController& battle);
 
+    // A camera move that no ending starts: over 2 s the follow camera's pitch goes linearly to 10
+    // and its follow offset's height and depth to 0 and −7, from where they were when it began.
+    // Resumes every frame; ends after the last step or with its castle.
+    [[nodiscard]] static engine::Routine followenemyDance(BattleController& battle);
+    static constexpr double kFollowEnemySeconds = 2.0;
+    static constexpr float kFollowEnemyPitch = 10.0f;
+    static constexpr float kFollowEnemyHeight = 0.0f;
+    static constexpr float kFollowEnemyDepth = -7.0f;
+
     // The seconds ThrowKing waits before the win interstitial at the (advanced) `level`; draws one
     // integer from the engine's random from level 7 on.
     [[nodiscard]] static double WinAdWait(int level);

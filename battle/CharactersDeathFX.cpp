@@ -10,6 +10,7 @@
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
+#include "core/Utilities.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -71,7 +72,11 @@ void CharactersDeathFX::DisplayDeathFX(CharType charType) {
 
 void CharactersDeathFX::HideModel() {
     engine::Transform& self = transform();
-    if (engine::Transform* model = self.GetChild(0)) {
+    // A crowd member's model is its "Mesh" child (its child 0 is its collider); a castle fighter's
+    // and a boss's model is child 0.
+    engine::Transform* model = self.Find(Utilities::CHARACTER_MESH_NAME);
+    if (!model) model = self.GetChild(0);
+    if (model) {
         model->gameObject().SetActive(false);
     } else {
         engine::Log::Debug("CharactersDeathFX: '" + gameObject().name() + "' has no model to hide");

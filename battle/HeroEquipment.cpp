@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/AlliesAnimationEventHandle.h"
 #include "battle/HeadHolderSlot.h"
 #include "battle/HeroAnimator.h"
 #include "core/PlayerPrefsUtil.h"
@@ -62,6 +63,9 @@ const std::string* HeroEquipment::Equip(const std::string& _name, bool isWeaponU
             currentWeapon = info;
     }
     WeaponInfo* held = currentWeapon.Get();
+    // The model's shooting events fire from the weapon in the hand.
+    if (auto* events = gameObject().GetComponentInParent<AlliesAnimationEventHandle>())
+        events->gun = held ? &held->gameObject() : nullptr;
     if (isWeaponUnlocked && held) {
         PlayerPrefsUtil::CurrentWeaponItem.Set(name);
         if (PlayerStats* stats = PlayerStats::Instance) stats->currentGunInfo = held->Values();

@@ -35,7 +35,8 @@ public:
     // Replaces the weapon in the hero's hands by every template named `_name` (the last built is
     // held). A name without a template equips the default weapon ("AK47Classic", else the list's
     // first) with a debug line. When `isWeaponUnlocked`, saves the name equipped as the current weapon
-    // item and makes the held weapon the player's `PlayerStats::currentGunInfo`. Ends with the hero's
+    // item and makes the held weapon the player's `PlayerStats::currentGunInfo`. The shooting events
+    // of the model (on this object or a parent) fire from the held weapon. Ends with the hero's
     // animator going idle with the weapon's clips.
     void EquipWeapon(const std::string& _name, bool isWeaponUnlocked);
     // As EquipWeapon, ending with the weapon's show-off instead of idle.

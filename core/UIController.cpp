@@ -5,6 +5,7 @@
 #include "ads/AdsHelper.h"
 #include "base/BuildingSystem.h"
 #include "battle/BonusLevelController.h"
+#include "battle/HeroEquipment.h"
 #include "core/AudioManager.h"
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
@@ -15,6 +16,7 @@
 #include "core/PopupManager.h"
 #include "core/SaveKeys.h"
 #include "core/UiForAndroid.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/media/RenderSettings.h"
@@ -57,11 +59,12 @@ engine::GameObject* FirstChild(const GameObjectRef& object) {
     return child ? &child->gameObject() : nullptr;
 }
 
-// The text of a caption: on the object itself, else on its first child.
+// The text of a caption: on the object itself, else on a child, shown or hidden (a panel writes its
+// labels before it is shown).
 engine::Text* CaptionText(engine::GameObject* object) {
     if (!object) return nullptr;
     if (auto* text = object->GetComponent<engine::Text>()) return text;
-    return object->GetComponentInChildren<engine::Text>();
+    return object->GetComponentInChildren<engine::Text>(true);
 }
 
 bool IsBonusMap() {
@@ -155,6 +158,7 @@ void UIController::BindButtons() {
 
 void UIController::OpenMenuUI(bool isStart) {
     ResetMenuState();
+    ReequipSavedWeapon();
     ShowMenuScreens();
     OfferFirstBaseTutorial(isStart);
     if (BuildingSystem* base = BuildingSystem::Instance) base->HideForMenu();
@@ -191,6 +195,12 @@ void UIController::ResetMenuState() {
     engine::RenderSettings::fogEndDistance = 90.0f;
     MoveFollowTarget({0.0f, 0.0f, 0.0f});
     TurnCrowdLead({0.0f, 0.0f, 0.0f});
+}
+
+void UIController::ReequipSavedWeapon() {
+    // A weapon tried on in the shop comes off: the hero holds the saved one again.
+    if (auto* equipment = scene().FindObjectOfType<HeroEquipment>())
+        equipment->EquipWeapon(PlayerPrefsUtil::CurrentWeaponItem.Get(), true);
 }
 
 void UIController::ShowMenuScreens() {

@@ -167,6 +167,7 @@ protected:
 private:
     void BindButtons();
     void ResetMenuState();
+    void ReequipSavedWeapon();
     void ShowMenuScreens();
     void OfferFirstBaseTutorial(bool isStart);
     void OfferStarterPack();

@@ -33,23 +33,8 @@ void EnvironmentController::OnDestroy() {
 std::vector<glm::vec3> EnvironmentController::SegmentPoints(const glm::vec3& centre,
                                                             const glm::vec3& direction, float length) {
     std::vector<glm::vec3> points;
-    // A segment of no length (or a bad one) gets no tiles.
-    if (!(length > 0.0f)) return points;
-    const float k = length / kTileLength;
-    if (std::fmod(k, 2.0f) != 0.0f) {
-        // An odd or fractional number of tiles: one pair on the centre, then whole steps out.
-        points.push_back(centre);
-        for (int j = 1; static_cast<float>(j) <= k / 2.0f; ++j) {
-            points.push_back(centre - kTileLength * static_cast<float>(j) * direction);
-            points.push_back(centre + kTileLength * static_cast<float>(j) * direction);
-        }
-        return points;
-    }
-    for (int j = 0; static_cast<float>(j) < k / 2.0f; ++j) {
-        const float distance = kTileLength * 0.5f + kTileLength * static_cast<float>(j);
-        points.push_back(centre - distance * direction);
-        points.push_back(centre + distance * direction);
-    }
+    ForEachSegmentPoint(centre, direction, length,
+                        [&points](const glm::vec3& point) { points.push_back(point); });
     return points;
 }
 
@@ -90,11 +75,12 @@ void EnvironmentController::DisplaySegments(EnvironmentPooling& pool, const std:
                                             const std::vector<float>& genLength) {
     for (size_t i = 0; i < genPos.size(); ++i) {
         const float yaw = AlliesMovement::YawOf(genDir[i]);
-        const std::vector<glm::vec3> points = SegmentPoints(genPos[i], genDir[i], genLength[i]);
-        for (const glm::vec3& point : points)
-            DisplayPair(pool, point, yaw);
         // A segment too short for any tile still moves the closing point to its centre.
-        finalGenPos = points.empty() ? genPos[i] : points.back();
+        finalGenPos = genPos[i];
+        ForEachSegmentPoint(genPos[i], genDir[i], genLength[i], [&](const glm::vec3& point) {
+            DisplayPair(pool, point, yaw);
+            finalGenPos = point;
+        });
     }
     // Without a segment there is no direction to close the map along: no closing pair.
     if (genDir.empty()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,6 +42,10 @@ public:
     // first when there is one, then behind before ahead, nearest first).
     [[nodiscard]] static std::vector<glm::vec3> SegmentPoints(const glm::vec3& centre,
                                                               const glm::vec3& direction, float length);
+    // Calls `place(point)` for each of those points in that order, building no list.
+    template <class Place>
+    static void ForEachSegmentPoint(const glm::vec3& centre, const glm::vec3& direction, float length,
+                                    Place&& place);
 
 protected:
     void Awake() override;
@@ -56,3 +61,25 @@ private:
     static engine::GameObject* DisplayTile(EnvironmentPooling& pool, const glm::vec3& point, float yaw,
                                            const glm::vec3& scale);
 };
+
+template <class Place>
+void EnvironmentController::ForEachSegmentPoint(const glm::vec3& centre, const glm::vec3& direction,
+                                                float length, Place&& place) {
+    // A segment of no length (or a bad one) gets no tiles.
+    if (!(length > 0.0f)) return;
+    const float k = length / kTileLength;
+    if (std::fmod(k, 2.0f) != 0.0f) {
+        // An odd or fractional number of tiles: one pair on the centre, then whole steps out.
+        place(centre);
+        for (int j = 1; static_cast<float>(j) <= k / 2.0f; ++j) {
+            place(centre - kTileLength * static_cast<float>(j) * direction);
+            place(centre + kTileLength * static_cast<float>(j) * direction);
+        }
+        return;
+    }
+    for (int j = 0; static_cast<float>(j) < k / 2.0f; ++j) {
+        const float distance = kTileLength * 0.5f + kTileLength * static_cast<float>(j);
+        place(centre - distance * direction);
+        place(centre + distance * direction);
+    }
+}

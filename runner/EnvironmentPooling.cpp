@@ -42,12 +42,16 @@ void EnvironmentPooling::Preload() {
 }
 
 engine::GameObject* EnvironmentPooling::TakeFreeElement() {
-    std::erase_if(freeElements, [](const engine::Ref<engine::GameObject>& tile) { return !tile; });
-    if (freeElements.empty()) return nullptr;
-    const int index = engine::Random::Range(0, static_cast<int>(freeElements.size()));
-    engine::GameObject* tile = freeElements[static_cast<size_t>(index)].Get();
-    freeElements.erase(freeElements.begin() + index);
-    return tile;
+    // A random free tile, taken out by swapping the last one into its place; tiles destroyed by
+    // someone else are dropped as they are met.
+    while (!freeElements.empty()) {
+        const int index = engine::Random::Range(0, static_cast<int>(freeElements.size()));
+        engine::GameObject* tile = freeElements[static_cast<size_t>(index)].Get();
+        freeElements[static_cast<size_t>(index)] = std::move(freeElements.back());
+        freeElements.pop_back();
+        if (tile) return tile;
+    }
+    return nullptr;
 }
 
 engine::GameObject* EnvironmentPooling::DisplayElement(const glm::vec3& position) {

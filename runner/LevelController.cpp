@@ -354,6 +354,13 @@ bool LevelController::addMappFromString(std::string_view mapdata) {
                            std::string(mapdata));
         return false;
     }
+    const std::size_t room = kMaxMapModules - std::min(listCurr.size(), kMaxMapModules);
+    if (decoded.size() > room) {
+        engine::Log::Debug(engine::Format("checkplay: map string of {0} modules is cut to {1}",
+                                          decoded.size(), listCurr.size() + room));
+        decoded.resize(room);
+        if (decoded.empty()) return false;
+    }
     listCurr.insert(listCurr.end(), decoded.begin(), decoded.end());
     return true;
 }

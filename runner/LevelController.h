@@ -145,8 +145,12 @@ public:
     // Writes the map string of `listCurr` and `idxCastleCurr` as the castle index; nothing when empty.
     void SaveListCurr();
     // Decodes a map string and appends its modules to `listCurr`. Returns false, appending nothing,
-    // when the text is absent, holds an item that is not an integer, or decodes to no module.
+    // when the text is absent, holds an item that is not an integer, or decodes to no module. A map
+    // is cut at kMaxMapModules modules, with a debug line.
     bool addMappFromString(std::string_view mapdata);
+    // The most modules a level's map holds: a saved or remote map string longer than that is not a
+    // level a player could run (a level has tens of modules) and would stall the laying.
+    static constexpr std::size_t kMaxMapModules = 200;
     // Writes the saved army document from `ListEnemys` and `alliesInfo`.
     void SaveListInfo4Battle();
     // Stores the remote maps (the value of "cf_level_maps").

@@ -66,6 +66,10 @@ void MapLayer::Lay() {
     hasFixedModules = IsFixedLevel() && bonusState == -2;
     for (std::size_t i = 0; i < modules.size(); ++i)
         LayModule(i);
+    // The scenery is dressed once, for every segment of the map: dressing it again after each
+    // module would show the same tiles in the end at a cost that grows with the square of the map.
+    const bool bonusMap = bonusState != -2;
+    ShowScenery(bonusMap, bonusMap ? modules.front()->length : 0.0f);
     PlaceSwordOnFixedLevel();
     if (!keyPlaced && !giftPlaced) PlayerPrefsUtil::countKeyGift.Set(PlayerPrefsUtil::countKeyGift.Get() + 1);
     if (bonusState != -2) {
@@ -115,7 +119,6 @@ void MapLayer::LayModule(std::size_t index) {
     bool tapToSpawn = false;
     if (bonusState == -2) {
         step = IsGeneratedMap() ? GeneratedStep(index) : FixedMapStep(module);
-        ShowScenery(false, 0.0f);
     } else {
         tapToSpawn = module.gameObject().GetComponent<BonusLevelController>() != nullptr;
         if (tapToSpawn) {
@@ -126,7 +129,6 @@ void MapLayer::LayModule(std::size_t index) {
         } else {
             step = BonusStep(*modules.front());
         }
-        ShowScenery(true, modules.front()->length);
     }
     builder.mapLength += module.length;
     point += step;

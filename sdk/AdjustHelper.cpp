@@ -79,7 +79,7 @@ void AdjustHelper::LogPurchase(std::string_view sku) {
     platform::Services::Attribution().TrackEvent(event);
 }
 
-void AdjustHelper::OnApplicationPause(bool paused) const {
+void AdjustHelper::OnApplicationPause(bool paused) {
     if (paused)
         platform::Services::Attribution().OnPause();
     else

@@ -69,8 +69,8 @@ public:
     static void LogEvent(AdjustEventName nameEvent, const AdjustParams& dicparam = {});
     // The purchase event: token "q9tv4e" with "sku" = `sku`, straight to the client.
     static void LogPurchase(std::string_view sku);
-    // The app went to the background (true) or came back (false).
-    void OnApplicationPause(bool paused) const;
+    // The app went to the background (true) or came back (false): the client pauses or resumes.
+    void OnApplicationPause(bool paused) override;
 
 protected:
     void Awake() override;

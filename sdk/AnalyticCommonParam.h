@@ -42,9 +42,9 @@ public:
 
     // Days the player came back; written by the ad scheduler under the same key.
     [[nodiscard]] static int dayReturn();
-    // The sum of the seven spendMoney counters.
+    // The sum of the seven spendMoney counters, stopping at the int range.
     [[nodiscard]] static int totalSpendMoney();
-    // Adds `amount` to `counter` and stores it.
+    // Adds `amount` to `counter` and stores it; the sum stops at the int range.
     static void Add(const PrefsProperty<int>& counter, int amount);
 
     // Nothing to load or save: every access goes to the store.

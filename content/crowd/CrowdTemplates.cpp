@@ -4,7 +4,9 @@
 
 #include "battle/AlliesAnimationEventHandle.h"
 #include "battle/BaseEnemyObj.h"
+#include "battle/HeadHolderSlot.h"
 #include "battle/HeroAnimator.h"
+#include "battle/HeroEquipment.h"
 #include "content/crowd/CrowdContent.h"
 #include "content/effects/EffectsContent.h"
 #include "content/fighters/FighterContent.h"
@@ -44,6 +46,12 @@ constexpr float kSoldierHeight = 2.0f;
 constexpr float kGathererRadius = 1.6f;
 // Where a soldier's shots leave from, in the mesh's space.
 constexpr glm::vec3 kMuzzleOffset{0.25f, 1.3f, 0.6f};
+// The hero's hand (where the weapon is held) and head slot, in the mesh's space.
+constexpr glm::vec3 kHandOffset{0.25f, 1.2f, 0.35f};
+constexpr glm::vec3 kHeadOffset{0.0f, 1.85f, 0.0f};
+// A laser beam reaches this far in front of the hero's aim point.
+constexpr float kLaserBeamLength = 20.0f;
+constexpr float kLaserBeamWidth = 0.15f;
 
 // Makes `layer` touch only the layers in `touching`.
 void TouchOnly(int layer, std::initializer_list<int> touching) {
@@ -108,14 +116,57 @@ engine::Animator* AddMeshAnimator(engine::Scene& scene, engine::GameObject& root
     return animator;
 }
 
+// A hidden laser beam under the hero's aim point: a thin trigger on the allies' bullet layer that
+// reaches forward from the aim point.
+void AddLaserBeam(engine::Scene& scene, engine::GameObject& aim, std::string name) {
+    engine::GameObject* beam = Child(scene, aim, std::move(name));
+    beam->SetLayer(content::effects::kAllyBulletLayer);
+    auto* box = beam->AddComponent<engine::BoxCollider>();
+    box->size = {kLaserBeamWidth, kLaserBeamWidth, kLaserBeamLength};
+    box->center = {0.0f, 0.0f, kLaserBeamLength * 0.5f};
+    box->isTrigger = true;
+    beam->AddComponent<engine::MeshFilter>()->SetMesh({"LaserBeam"});
+    beam->AddComponent<engine::MeshRenderer>();
+    beam->SetActive(false);
+}
+
+// The hero's model: its animation controller and shooting events. The aim point's children 0 and 1
+// are the two laser beams; the pistol's flash sits on a point of its own. The events' gun is the
+// weapon that the hero's equipment puts in its hand.
+engine::Animator* AddHeroModel(engine::Scene& scene, engine::GameObject& root) {
+    engine::GameObject& mesh = root.transform().GetChild(2)->gameObject();
+    auto* animator = mesh.AddComponent<engine::Animator>();
+    if (!animator->SetController(content::fighters::kHeroController))
+        engine::Log::Debug("crowd content: no animation controller for the hero");
+    engine::GameObject* aim = Child(scene, mesh, "FirePoint", kMuzzleOffset);
+    AddLaserBeam(scene, *aim, "LaserBeam");
+    AddLaserBeam(scene, *aim, "LaserBeamWide");
+    engine::GameObject* pistol = content::effects::AddMuzzlePoint(scene, mesh, "PistolPoint", kMuzzleOffset);
+    auto* events = mesh.AddComponent<AlliesAnimationEventHandle>();
+    events->firePoint = aim;
+    events->muzzleFX = &pistol->transform().GetChild(0)->gameObject();
+    events->bulletSniperPrefab = engine::TemplateRegistry::Load(content::effects::kSniperBulletPath);
+    return animator;
+}
+
+// The hero's hand with its equipment (the content's weapon list) and the head slot beside it.
+void AddHeroEquipment(engine::Scene& scene, engine::GameObject& root) {
+    engine::GameObject& mesh = root.transform().GetChild(2)->gameObject();
+    auto* head = Child(scene, mesh, "HeadHolder", kHeadOffset)->AddComponent<HeadHolderSlot>();
+    auto* equipment = Child(scene, mesh, "Hand", kHandOffset)->AddComponent<HeroEquipment>();
+    equipment->headEquip = head;
+    equipment->listWeapons = content::fighters::HeroWeaponList();
+}
+
 engine::GameObject* BuildHero(engine::Scene& scene) {
     engine::GameObject* root = scene.CreateGameObject("Main Player");
     AddMemberParts(*root);
     AddSoldierBody(scene, *root, kAllyCharacterLayer);
     auto* animator = root->AddComponent<HeroAnimator>();
     // The controller sits on the mesh, not on the first child (the standard collider).
-    animator->selfAnimator = AddMeshAnimator(scene, *root, content::fighters::kHeroController);
+    animator->selfAnimator = AddHeroModel(scene, *root);
     animator->currentGun = std::string(content::fighters::Weapons().front().animationName);
+    AddHeroEquipment(scene, *root);
     return root;
 }
 

@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/FlameThrowerBullet.h"
 #include "battle/HeadHolderSlot.h"
+#include "content/effects/EffectsContent.h"
 #include "content/fighters/FighterContent.h"
 #include "core/WeaponInfo.h"
 #include "engine/core/GameObject.h"
@@ -10,12 +12,30 @@
 #include "engine/core/Transform.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"
+#include "engine/physics/Collider.h"
 
 namespace content::fighters {
 namespace {
 
 std::string SkinPath(std::string_view name) {
     return std::string(HeadHolderSlot::kSkinsFolder) + std::string(name);
+}
+
+constexpr std::string_view kFlamePrefix = "Flame_";
+// The flame reaches this far in front of the muzzle.
+constexpr float kFlameLength = 6.0f;
+constexpr float kFlameWidth = 1.2f;
+
+// A flamethrower's muzzle effect is its flame: hidden until its clip shows it, a trigger on the
+// allies' bullet layer that burns what it touches.
+void AddFlame(engine::GameObject& effect) {
+    effect.SetLayer(content::effects::kAllyBulletLayer);
+    auto* box = effect.AddComponent<engine::BoxCollider>();
+    box->size = {kFlameWidth, kFlameWidth, kFlameLength};
+    box->center = {0.0f, 0.0f, kFlameLength * 0.5f};
+    box->isTrigger = true;
+    effect.AddComponent<FlameThrowerBullet>();
+    effect.SetActive(false);
 }
 
 // A weapon model: child 0 the shotgun's aim, child 1 the muzzle holder whose child 0 is the muzzle
@@ -32,7 +52,9 @@ engine::GameObject* BuildWeapon(engine::Scene& scene, const WeaponSpec& spec) {
     scene.CreateGameObject("Aim", &root->transform());
     engine::GameObject* muzzle = scene.CreateGameObject("Muzzle", &root->transform());
     scene.CreateGameObject("MuzzlePoint", &muzzle->transform())->SetActive(false);
-    scene.CreateGameObject("MuzzleFX", &muzzle->transform())->AddComponent<engine::ParticleSystem>();
+    engine::GameObject* effect = scene.CreateGameObject("MuzzleFX", &muzzle->transform());
+    effect->AddComponent<engine::ParticleSystem>();
+    if (spec.animationName == kFlamePrefix) AddFlame(*effect);
     return root;
 }
 

@@ -62,13 +62,25 @@ void RegisterContent() {
     RegisterUpdatePopup();
 }
 
+// The attribution client's application token and the six events' tokens, in event order.
+void ConfigureAttribution(kalvo::sdk::AdjustHelper& attribution) {
+    using kalvo::sdk::MyAdjustEvent;
+    attribution.appTokenAndroid = "crwd4run7app";
+    attribution.appTokeniOS = "crwd4run7ios";
+    attribution.listEvent = {
+        MyAdjustEvent("Show_ads", "sh0wad", "sh0wai"),   MyAdjustEvent("Watch_ads", "w4tchd", "w4tchi"),
+        MyAdjustEvent("Level_Fail", "lvf41l", "lvf4li"), MyAdjustEvent("Level_Pass", "lvp4ss", "lvp4si"),
+        MyAdjustEvent("Inapp", "1napp0", "1nappi"),      MyAdjustEvent("Upgrade", "upgr4d", "upgr4i"),
+    };
+}
+
 // The SDK objects, the ad scheduler and the game-server transport. They live as long as the scene.
 void CreateServices(engine::Scene& scene) {
     engine::GameObject* sdk = scene.CreateGameObject("SDKManager");
     sdk->AddComponent<kalvo::sdk::SDKManager>()->canvasUpdate = CreateUpdateCanvas(scene);
     sdk->AddComponent<kalvo::sdk::FIRhelper>();
     sdk->AddComponent<kalvo::sdk::GameHelper>();
-    sdk->AddComponent<kalvo::sdk::AdjustHelper>();
+    ConfigureAttribution(*sdk->AddComponent<kalvo::sdk::AdjustHelper>());
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
     sdk->AddComponent<kalvo::sdk::ImageLoader>();
     sdk->AddComponent<kalvo::sdk::SocialHelper>();

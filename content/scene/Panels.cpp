@@ -29,6 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/TextMutil.h"
 
 namespace content::panels {
 
@@ -46,10 +47,11 @@ void BuildStartPanel(Scene& scene, GameObject& canvas, UIController& ui) {
     GameObject* start = Stretch(scene, kStartPanel, canvas);
     start->AddComponent<engine::Image>()->SetColor(kClear);
     start->AddComponent<ButtonController>();
-    Caption(scene, "TapToPlay", *start, "TAP TO PLAY", {0.5f, 0.35f});
+    Localised(Caption(scene, "TapToPlay", *start, "TAP TO PLAY", {0.5f, 0.35f}), "_play");
     ui.panelStart = start;
-    ui.tutorial =
-        &Caption(scene, "tutorial", canvas, "HOLD TO RUN, DRAG TO STEER", {0.5f, 0.3f})->gameObject();
+    ui.tutorial = &Localised(Caption(scene, "tutorial", canvas, "HOLD TO RUN, DRAG TO STEER", {0.5f, 0.3f}),
+                             "_tutorial")
+                       ->gameObject();
 }
 
 void BuildUpgradeButtons(Scene& scene, GameObject& menu, UIController& ui) {
@@ -159,11 +161,12 @@ void BuildEndgamePanels(Scene& scene, GameObject& canvas, UIController& ui) {
 
     GameObject* win = Panel(scene, kWinPanel, *endgame, true);
     win->AddComponent<CheckReward>();
-    Caption(scene, kWinTitle, *win, "VICTORY", {0.5f, 0.8f});
+    Localised(Caption(scene, kWinTitle, *win, "VICTORY", {0.5f, 0.8f}), "_victory");
     Caption(scene, "bonusCoinDisplay", *win, "+0", {0.5f, 0.6f});
     Caption(scene, "totalCoinDisplay", *win, "+ 0", {0.5f, 0.5f});
     Button(scene, kWatchAdsButton, *win, {0.5f, 0.35f}, {0, 0});
-    ui.noThanksBtn = Hidden(Button(scene, kSkipButton, *win, {0.5f, 0.2f}, {0, 0}));
+    // The result panel writes its skip label itself (no thanks, try again or continue).
+    ui.noThanksBtn = Hidden(WrittenByTheGame(Button(scene, kSkipButton, *win, {0.5f, 0.2f}, {0, 0})));
     ui.continueBtn = Hidden(Button(scene, kContinueButton, *win, {0.5f, 0.2f}, {0, -150}));
     ui.winPanel = win;
 
@@ -228,42 +231,52 @@ void BuildGiftPanels(Scene& scene, GameObject& canvas, UIController& ui) {
 
 // ---- Menu screens: fight notice, shops, base entry, settings and notices.
 
-GameObject* BackPanel(Scene& scene, std::string_view name, GameObject& canvas, UIController& ui) {
+GameObject* BackPanel(Scene& scene, std::string_view name, std::string_view titleKey, GameObject& canvas,
+                      UIController& ui) {
     GameObject* panel = Panel(scene, name, canvas, true);
-    Caption(scene, "Title", *panel, std::string(name), {0.5f, 0.85f});
+    Localised(Caption(scene, "Title", *panel, std::string(name), {0.5f, 0.85f}), titleKey);
     ui.backToMenuButton.emplace_back(Button(scene, kBackButton, *panel, {0.5f, 0.1f}, {0, 0}));
     return panel;
 }
 
 void BuildMenuScreens(Scene& scene, GameObject& canvas, UIController& ui) {
-    GameObject* fight = BackPanel(scene, kFightNotice, canvas, ui);
+    GameObject* fight = BackPanel(scene, kFightNotice, "_fight", canvas, ui);
     ui.attackOtherPlayerBtn.emplace_back(Button(scene, "attackOtherPlayerBtn", *fight, {0.5f, 0.3f}, {0, 0}));
     ui.notifFightPanel = fight;
-    ui.ShopPanel = BackPanel(scene, kShop, canvas, ui);
-    ui.panelWeaponPack = BackPanel(scene, kWeaponPack, canvas, ui);
+    ui.ShopPanel = BackPanel(scene, kShop, "_shop", canvas, ui);
+    ui.panelWeaponPack = BackPanel(scene, kWeaponPack, "_weapon_pack", canvas, ui);
     ui.buildingPanel = &base::BuildBasePanel(scene, canvas, ui)->gameObject();
     ui.tutorialBuilding =
-        Hidden(&Caption(scene, "tutorialBuilding", canvas, "YOUR BASE", {0.8f, 0.3f})->gameObject());
+        Hidden(&Localised(Caption(scene, "tutorialBuilding", canvas, "YOUR BASE", {0.8f, 0.3f}), "_your_base")
+                    ->gameObject());
     ui.tutorialBonusLevel =
-        Hidden(&Caption(scene, "tutorialBonusLevel", canvas, "TAP TO SPAWN", {0.5f, 0.3f})->gameObject());
+        Hidden(&Localised(Caption(scene, "tutorialBonusLevel", canvas, "TAP TO SPAWN", {0.5f, 0.3f}),
+                          "_tap_to_spawn")
+                    ->gameObject());
     ui.halloweenGiftPopup = Panel(scene, "halloweenGiftPopup", canvas, true);
-    ui.historyPanel = BackPanel(scene, "historyPanel", canvas, ui);
+    ui.historyPanel = BackPanel(scene, "historyPanel", "_history", canvas, ui);
 
-    GameObject* settings = BackPanel(scene, kSettings, canvas, ui);
+    GameObject* settings = BackPanel(scene, kSettings, "_settings", canvas, ui);
     auto* controller = settings->AddComponent<SettingsController>();
     controller->onSprite = "switch_on";
     controller->offSprite = "switch_off";
-    controller->audioButton = Button(scene, "audioButton", *settings, {0.5f, 0.6f}, {0, 0});
-    controller->vibrationButton = Button(scene, "vibrationButton", *settings, {0.5f, 0.5f}, {0, 0});
+    // The switches' captions say on or off (written by the settings); a name stands above each.
+    const auto settingSwitch = [&](std::string_view name, std::string_view key, float height) {
+        GameObject* button = Button(scene, name, *settings, {0.5f, height}, {0, 0});
+        Localised(Caption(scene, "Name", *button, std::string(name), {0.5f, 1.0f}, {0, 40}), key);
+        return button;
+    };
+    controller->audioButton = settingSwitch("audioButton", "_sound", 0.6f);
+    controller->vibrationButton = settingSwitch("vibrationButton", "_vibration", 0.5f);
     controller->rattingButton = Button(scene, "rattingButton", *settings, {0.5f, 0.4f}, {0, 0});
     ui.settingOption = settings;
 
     GameObject* connection = Panel(scene, kConnectionPopup, canvas, true);
-    Caption(scene, "Message", *connection, "NO CONNECTION", {0.5f, 0.6f});
+    Localised(Caption(scene, "Message", *connection, "NO CONNECTION", {0.5f, 0.6f}), "_no_connection");
     ui.closePopupConnectionBtn = Button(scene, "closePopupConnectionBtn", *connection, {0.5f, 0.4f}, {0, 0});
     ui.popupConnection = connection;
     GameObject* attacked = Panel(scene, kAttackNotice, canvas, true);
-    Caption(scene, "Message", *attacked, "YOUR BASE WAS ATTACKED", {0.5f, 0.6f});
+    Localised(Caption(scene, "Message", *attacked, "YOUR BASE WAS ATTACKED", {0.5f, 0.6f}), "_base_attacked");
     ui.closeNotif = Button(scene, "closeNotif", *attacked, {0.5f, 0.4f}, {0, 0});
     ui.notifAttackPanel = attacked;
 }

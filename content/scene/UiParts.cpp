@@ -1,16 +1,19 @@
 #include "content/scene/UiParts.h"
 
+#include "content/scene/Panels.h"
 #include "core/ButtonController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/TextMutil.h"
 
 namespace content::ui_parts {
 
 using engine::GameObject;
 using engine::Scene;
+using namespace content::panels;
 
 // A rectangle placed at `anchor` (fractions of the parent) offset by `position`.
 GameObject* Rect(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor,
@@ -50,6 +53,48 @@ engine::Text* Caption(Scene& scene, std::string_view name, GameObject& parent, s
     return caption;
 }
 
+// Binds a caption to the string-table key `key`, in capitals; the table's text replaces the
+// placeholder when the caption is first shown and whenever the language changes.
+engine::Text* Localised(engine::Text* text, std::string_view key) {
+    auto* binding = text->gameObject().AddComponent<TextMutil>();
+    binding->key = std::string(key);
+    binding->stateCap = StateCapText::AllCap;
+    return text;
+}
+
+// The string-table key of a button's caption, by the button's name; none for buttons whose picture
+// says it all (chests) or whose caption the game writes (the attack button's chances).
+std::string_view ButtonKey(std::string_view name) {
+    static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
+        {"settingButton", "_settings"},
+        {"noADsButton", "_noads"},
+        {"btRestore", "_restore"},
+        {"packWeaponBtn", "_weapon_pack"},
+        {"openShopBtn", "_shop"},
+        {"openBuildingBtn", "_base"},
+        {"attackOtherPlayerBtn", "_attack"},
+        {"upgradeATKbutton", "_power"},
+        {"upgradeDEFbutton", "_armor"},
+        {"upgradeCoinHavest", "_income"},
+        {"btnSpawnAlly", "_spawn"},
+        {kWatchAdsButton, "_watch_ad"},
+        {"WatchAds", "_watch_ad"},
+        {kSkipButton, "_nothanks"},
+        {kContinueButton, "_continue"},
+        {kBackButton, "_back"},
+        {kCloseButton, "_close"},
+        {"getMoreKeysButton", "_get_keys"},
+        {"rattingButton", "_rate_us"},
+        {"closePopupConnectionBtn", "_close"},
+        {"closeNotif", "_close"},
+        {"buyButton", "_buy"},
+        {"submitButton", "_submit"},
+    };
+    for (const auto& [button, key] : kKeys)
+        if (button == name) return key;
+    return {};
+}
+
 // A press button: an image the finger hits, the press button and a caption as its second child
 // (after an icon as first child), as the settings and upgrade buttons expect.
 GameObject* Button(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor,
@@ -58,7 +103,14 @@ GameObject* Button(Scene& scene, std::string_view name, GameObject& parent, glm:
     button->AddComponent<engine::Image>()->SetSprite("ui_button");
     button->AddComponent<ButtonController>();
     Picture(*Rect(scene, "Icon", *button, {0.2f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}));
-    Caption(scene, "Label", *button, std::string(name));
+    engine::Text* caption = Caption(scene, "Label", *button, "");
+    if (const std::string_view key = ButtonKey(name); !key.empty()) Localised(caption, key);
+    return button;
+}
+
+// A caption whose text the game writes itself (a result label, a switch's state): it keeps no key.
+GameObject* WrittenByTheGame(GameObject* button) {
+    if (auto* binding = button->GetComponentInChildren<TextMutil>(true)) binding->key.clear();
     return button;
 }
 

@@ -32,8 +32,15 @@ engine::Image* Picture(engine::GameObject& object, std::string sprite = {});
 // A caption that the finger passes through.
 engine::Text* Caption(engine::Scene& scene, std::string_view name, engine::GameObject& parent,
                       std::string text, glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 position = {0.0f, 0.0f});
+// Binds a caption to the string-table key `key`, in capitals; the table's text replaces the
+// placeholder when the caption is first shown and whenever the language changes.
+engine::Text* Localised(engine::Text* text, std::string_view key);
+// The string-table key of a button's caption, by the button's name; none for buttons whose picture
+// says it all (chests) or whose caption the game writes (the attack button's chances).
+[[nodiscard]] std::string_view ButtonKey(std::string_view name);
 // A press button: an image the finger hits, the press button and a caption as its second child
-// (after an icon as first child), as the settings and upgrade buttons expect.
+// (after an icon as first child), as the settings and upgrade buttons expect. The caption reads the
+// button's string-table key.
 engine::GameObject* Button(engine::Scene& scene, std::string_view name, engine::GameObject& parent,
                            glm::vec2 anchor, glm::vec2 position, glm::vec2 size = kButtonSize);
 // A panel over the whole screen; with `modal`, a dim background that takes the taps meant for what
@@ -41,5 +48,7 @@ engine::GameObject* Button(engine::Scene& scene, std::string_view name, engine::
 engine::GameObject* Panel(engine::Scene& scene, std::string_view name, engine::GameObject& parent,
                           bool modal);
 engine::GameObject* Hidden(engine::GameObject* object);
+// A caption whose text the game writes itself (a result label, a switch's state): it keeps no key.
+engine::GameObject* WrittenByTheGame(engine::GameObject* button);
 
 }  // namespace content::ui_parts

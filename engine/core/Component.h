@@ -73,6 +73,8 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*pauseStatus*/) {}
 
 public:
     // Contact hooks, called by the physics step with the other side of the pair.

@@ -102,6 +102,16 @@ void Scene::StepSeconds(double seconds) {
     StepFrames(frames);
 }
 
+void Scene::SendApplicationPause(bool paused) {
+    MakeCurrent();
+    // By index: a handler may create components (they hear the next change).
+    const size_t count = componentOrder.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = componentOrder[i];
+        if (c && c->IsAlive() && c->gameObject().activeInHierarchy()) c->OnApplicationPause(paused);
+    }
+}
+
 void Scene::SetTargetFrameRate(int fps) {
     if (fps <= 0) return;
     clock.targetFrameRate = fps;

@@ -55,6 +55,9 @@ public:
     void StepFrames(int frames);
     // Steps whole frames until at least `seconds` of scaled time have passed.
     void StepSeconds(double seconds);
+    // The application goes to the background (true) or comes back (false): every component of an
+    // active object hears `OnApplicationPause`, in creation order. Between frames, main thread.
+    void SendApplicationPause(bool paused);
 
     // Frame step: 1 / fps (also sets the target frame rate), or an exact step for tests.
     void SetTargetFrameRate(int fps);

@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/data/Prefs.h"
+#include "engine/util/Clock.h"
 #include "sdk/ImageCache.h"
 
 namespace {
@@ -281,6 +283,60 @@ TEST_F(HeadlessRemoteTest, AForcedPromptStopsTheRunWithItsReason) {
     EXPECT_TRUE(summary.stopped);
     EXPECT_EQ(summary.stopReason, "a forced update prompt is up");
     EXPECT_EQ(summary.remote.updatePrompts, 1);
+}
+
+// The lines of the service log that contain `text`.
+int LogLinesWith(const std::filesystem::path& log, const std::string& text) {
+    std::ifstream file(log);
+    int lines = 0;
+    for (std::string line; std::getline(file, line);)
+        if (line.find(text) != std::string::npos) ++lines;
+    return lines;
+}
+
+TEST_F(HeadlessRunTest, EveryPassedAndFailedLevelIsReportedForAttributionAndThePausesReachTheClient) {
+    app::RunOptions options;
+    options.levels = 10;
+    options.dataDir = dataDir;
+    // A run whose keys never fill the chest room, whose chests open nothing yet.
+    options.seed = 2;
+    const app::RunSummary run = app::RunHeadless(options);
+    ASSERT_EQ(run.levels.size(), 10u);
+    int passed = 0;
+    int failed = 0;
+    for (const app::LevelReport& report : run.levels) {
+        if (report.outcome == app::LevelOutcome::Win) ++passed;
+        if (report.outcome == app::LevelOutcome::Lose || report.outcome == app::LevelOutcome::Dead) ++failed;
+    }
+    const std::filesystem::path log = dataDir / "services.log";
+    EXPECT_EQ(LogLinesWith(log, "attribution trackEvent token=lvp4ss"), passed);
+    EXPECT_EQ(LogLinesWith(log, "attribution trackEvent token=lvf41l"), failed);
+    EXPECT_EQ(LogLinesWith(log, "attribution onPause"), 10);
+    EXPECT_EQ(LogLinesWith(log, "attribution onResume"), 10);
+}
+
+// The clock time, in milliseconds, that starts the first and the last line of the service log.
+std::pair<std::int64_t, std::int64_t> FirstAndLastLogTimes(const std::filesystem::path& log) {
+    std::ifstream file(log);
+    std::int64_t first = -1;
+    std::int64_t last = -1;
+    for (std::string line; std::getline(file, line);) {
+        const std::int64_t time = std::stoll(line.substr(0, line.find(' ')));
+        if (first < 0) first = time;
+        last = time;
+    }
+    return {first, last};
+}
+
+TEST_F(HeadlessRunTest, TheClockStartsAtLaunchAndAdvancesWithGameTime) {
+    const std::int64_t launch = engine::Clock::NowMilliseconds();
+    const app::RunSummary run = Run(1);
+    const auto [first, last] = FirstAndLastLogTimes(dataDir / "services.log");
+    EXPECT_GE(first, launch);
+    EXPECT_LT(first - launch, 60'000);
+    // One 1/40 s frame step per frame, however fast the frames ran.
+    EXPECT_NEAR(static_cast<double>(last - first), run.frames * 25.0, 100.0);
+    EXPECT_FALSE(engine::Clock::IsFixed()) << "the real clock is back after the run";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleFormation.h"
 #include "battle/BossHealthBar.h"
 #include "battle/CharactersDeathFX.h"
 #include "core/Utilities.h"
@@ -312,6 +313,84 @@ TEST_F(BattleControllerTest, RefillOnANormalLevelEngagesOnlyWhileTheEnemyReserve
     for (int wave = 0; wave < 6; ++wave)
         castle->RefillAlly(1);
     EXPECT_EQ(castle->listAllyfighted.size(), 4u);  // engaged 0…3 may each take one more
+}
+
+TEST_F(BattleControllerTest, RefillOnABossLevelBelowTenEngagesAtMostAThirdOfTheLevel) {
+    PlayerPrefsUtil::Level.Set(6);
+    Soldiers(6);
+    Troopers(1);  // a small enemy reserve does not limit a boss level
+    PreBattle();
+    castle->listIdx4fightingAlly = castle->allyCrowd;
+    castle->listAllyfighted.clear();
+    for (int wave = 0; wave < 8; ++wave)
+        castle->RefillAlly(1);
+    EXPECT_EQ(castle->listAllyfighted.size(), 3u);  // engaged 0…2 (level 6 / 3) may each take one more
+}
+
+struct EnemyRefillCase {
+    int atkLevel;
+    std::size_t engaged;
+};
+
+class EnemyRefillTest : public BattleControllerTest, public testing::WithParamInterface<EnemyRefillCase> {};
+
+TEST_P(EnemyRefillTest, EngagesWhileTheAlliesReserveLastsPlusTheAttackBonus) {
+    stats->playerATK.level = GetParam().atkLevel;
+    Soldiers(2);
+    Troopers(10);
+    PreBattle();
+    castle->listIdx4fightingAlly = castle->allyCrowd;  // three allies wait, the hero first
+    castle->listEnemyfighted.clear();
+    for (int wave = 0; wave < 12; ++wave)
+        castle->RefillEnemy(1);
+    EXPECT_EQ(castle->listEnemyfighted.size(), GetParam().engaged);
+}
+
+// One more enemy for every ten levels of attack, from level 10 on.
+INSTANTIATE_TEST_SUITE_P(AttackLevels, EnemyRefillTest,
+                         testing::Values(EnemyRefillCase{1, 4}, EnemyRefillCase{9, 4}, EnemyRefillCase{10, 5},
+                                         EnemyRefillCase{25, 6}));
+
+TEST_F(BattleControllerTest, DeploymentSendsTheLastMemberToTheFrontAndTheHeroToTheBack) {
+    Soldiers(4);
+    Troopers(2);
+    PreBattle();
+    BattleStart();
+    StepFrames(32 * 2);
+    const std::vector<BaseEnemyObj*> allies = Allies();
+    ASSERT_EQ(allies.size(), 5u);
+    ASSERT_TRUE(BattleController::IsHero(allies[0]));
+    const std::vector<glm::vec3> points = BattleFormation::Lay(
+        castle->deployingAlliesAnchor->transform().position(), {0, 0, 1}, 5, castle->rowSizeAlly);
+    for (std::size_t i = 0; i < allies.size(); ++i) {
+        const glm::vec3 at = allies[i]->transform().position();
+        const glm::vec3& point = points[allies.size() - 1 - i];
+        EXPECT_NEAR(at.x, point.x, 1e-2f) << i;
+        EXPECT_NEAR(at.z, point.z, 1e-2f) << i;
+    }
+}
+
+TEST_F(BattleControllerTest, TheBossBarFollowsTheEngagedBossDuringTheDuelAndGoesWithIt) {
+    Soldiers(6);
+    AllyStats(50.0f, 40.0f, 1.0f);
+    Army({{1, 120, 2, 1}});
+    PlaceBoss();
+    StepFrames(1);  // the boss is first active (its bar is made) before the crowd arrives
+    PreBattle();
+    BattleStart();
+    BaseEnemyObj* boss = Enemies().front();
+    for (int i = 0; i < 32 * 4 && master->endgameStates != ENDGAME_STATES::FIGHTING; ++i)
+        StepFrames(1);
+    StepFrames(32);  // the boss is engaged from the first wave
+    ASSERT_TRUE(castle->hpBoss);
+    ASSERT_TRUE(castle->hpBoss->hpBar);
+    EXPECT_FLOAT_EQ(castle->hpBoss->maxHealth, boss->originBlood);
+    EXPECT_FLOAT_EQ(castle->hpBoss->currentHealth, boss->blood);
+    EXPECT_LT(castle->hpBoss->currentHealth, castle->hpBoss->maxHealth);
+    ASSERT_TRUE(RunToEnding());
+    EXPECT_TRUE(Enemies().empty());
+    const BossHealthBar* bar = castle->hpBoss.Get();
+    EXPECT_FALSE(bar && bar->hpBar && bar->hpBar->activeSelf()) << "the shown bar goes when the boss falls";
 }
 
 TEST_F(BattleControllerTest, SpawnBossStandsBeyondTheEnemiesAnchorFacingTheCrowd) {

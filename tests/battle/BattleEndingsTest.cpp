@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "battle/BattleEndings.h"
+#include "engine/media/VirtualCamera.h"
+#include "runner/CameraController.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace {
@@ -156,6 +158,26 @@ TEST_F(BattleEndingsTest, TheWinInterstitialWaitIsShorterOnSomeLaterLevels) {
     EXPECT_EQ(BattleEndings::WinAdWait(7), 4.0);
     EXPECT_EQ(BattleEndings::WinAdWait(20), 4.0);
     EXPECT_EQ(BattleEndings::WinAdWait(20), 5.0);
+}
+
+TEST_F(BattleEndingsTest, FollowingTheEnemiesDanceMovesTheCameraDownAndCloserInTwoSeconds) {
+    engine::GameObject* rig = Create("CameraRig");
+    auto* camera = rig->AddComponent<engine::VirtualCamera>();
+    camera->followOffset = {0.0f, 14.0f, -16.0f};
+    rig->transform().SetLocalEulerAngles({350.0f, 0.0f, 0.0f});  // a pitch of −10
+    auto* controller = rig->AddComponent<CameraController>();
+    controller->cinemachineVirtual = camera;
+    castle->cameraController = controller;
+    castle->StartRoutine(BattleEndings::followenemyDance(*castle));
+    StepFrames(32);  // half way
+    EXPECT_NEAR(camera->followOffset.y, 7.0f, 1e-3f);
+    EXPECT_NEAR(camera->followOffset.z, -11.5f, 1e-3f);
+    EXPECT_NEAR(rig->transform().localEulerAngles().x, 0.0f, 1e-2f);
+    StepFrames(40);
+    EXPECT_NEAR(camera->followOffset.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(camera->followOffset.z, -7.0f, 1e-4f);
+    EXPECT_NEAR(rig->transform().localEulerAngles().x, 10.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(camera->followOffset.x, 0.0f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game's one scene: every controller wired, the panels' buttons found and pressed by name.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,55 +25,27 @@
 #include "engine/input/ScriptedFinger.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "platform/CallJournal.h"
 #include "platform/Services.h"
 #include "runner/AlliesController.h"
 #include "runner/AlliesMovement.h"
 #include "runner/CameraController.h"
 #include "runner/LevelController.h"
+#include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/MutilLanguage.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 
 using kalvo::sdk::PlayerPrefsUtil;
 
-class GameSceneTest : public testing_support::EngineTest {
+class GameSceneTest : public testing_support::GameSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        scene->SetFixedStep(1.0f / 40.0f);
-        engine::Prefs::Install(engine::Prefs::OpenInMemory());
-        engine::Resources::SetRoot(CROWDRUN_RESOURCES_DIR);
-        services = platform::Services::InstallSimulated();
-        MutilLanguage::ResetInstance();
-        kalvo::sdk::FIRhelper::ResetRunState();
-        finger = &engine::ScriptedFinger::Install(*scene);
-        game = content::BuildGameScene(*scene);
+        testing_support::GameSceneTest::SetUp();
+        Build();
     }
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        kalvo::sdk::FIRhelper::ResetRunState();
-        MutilLanguage::ResetInstance();
-        platform::Services::Reset();
-        engine::Physics::ResetSettings();
-        engine::Prefs::Install(nullptr);
-    }
-
-    // Taps the active element at `path` and lets the frames of the tap pass.
-    void Tap(const std::string& path) {
-        finger->TapElement(path);
-        StepFrames(2);
-    }
-
-    [[nodiscard]] static bool Shown(const engine::Ref<engine::GameObject>& object) {
-        return object && object->activeInHierarchy();
-    }
-
-    decltype(platform::Services::InstallSimulated()) services;
-    engine::ScriptedFinger* finger = nullptr;
-    content::GameScene game;
 };
 
 TEST_F(GameSceneTest, EveryControllerHasItsReferences) {
@@ -291,6 +264,55 @@ TEST_F(GameSceneTest, TheRemoveAdsPopupClosesWithItsButton) {
     Tap(std::string(content::panels::kCloseButton));
     StepFrames(1);
     EXPECT_FALSE(game.popups->current);
+}
+
+TEST_F(GameSceneTest, AnAttackUpgradeIsReportedForAttributionWithTheScenesToken) {
+    StepFrames(1);
+    game.stats->AddCoins(100000);
+    const auto upgrades = [this] {
+        int count = 0;
+        for (const platform::JournalEntry& entry : services.journal->Entries())
+            if (entry.call == "trackEvent" && entry.args.find("token=upgr4d") != std::string::npos &&
+                entry.args.find("upgrade=atk") != std::string::npos)
+                ++count;
+        return count;
+    };
+    game.stats->UpgradeATK();
+    EXPECT_EQ(upgrades(), 1);
+}
+
+TEST_F(GameSceneTest, CoinsAndTheirEarningsCounterStopAtTheIntRange) {
+    StepFrames(1);
+    game.stats->AddCoins(std::numeric_limits<int>::max());
+    game.stats->AddCoins(10);
+    EXPECT_EQ(game.stats->currentCoins, std::numeric_limits<int>::max());
+    EXPECT_EQ(kalvo::sdk::AnalyticCommonParam::totalEarnMoney.Get(), std::numeric_limits<int>::max());
+}
+
+TEST_F(GameSceneTest, ACrowdLostOnTheTrackOpensTheLosePanelOnceAfterThreeSeconds) {
+    StepFrames(1);
+    finger->Press({540.0f, 960.0f});
+    StepFrames(2);
+    ASSERT_EQ(game.master->gameStates, GAME_STATES::INGAME);
+    const auto count = [this](const std::string& call, const std::string& text) {
+        int found = 0;
+        for (const platform::JournalEntry& entry : services.journal->Entries())
+            if (entry.call == call && entry.args.find(text) != std::string::npos) ++found;
+        return found;
+    };
+    while (!game.crowd->AlliesCrowd.empty())
+        game.crowd->KillAnAlly(game.crowd->AlliesCrowd.back().Get());
+    finger->Release();
+    EXPECT_EQ(game.master->gameStates, GAME_STATES::ENDGAME);
+    StepFrames(110);  // under three seconds
+    EXPECT_FALSE(Shown(game.ui->losePanel));
+    StepFrames(20 + 40);
+    ASSERT_TRUE(Shown(game.ui->losePanel));
+    StepFrames(200);
+    EXPECT_EQ(count("logEvent", "level_001_dead"), 1);
+    EXPECT_EQ(count("trackEvent", "reason=dead"), 1);
+    EXPECT_EQ(kalvo::sdk::AnalyticCommonParam::levelLose.Get(), 1);
+    EXPECT_EQ(game.builder->stateEndGame4Next, 0);
 }
 
 }  // namespace

@@ -59,6 +59,18 @@ TEST_F(EnvironmentPoolingTest, ShowingBeforeTheFirstFramePreloadsFirst) {
     EXPECT_TRUE(tile->activeSelf());
 }
 
+TEST_F(EnvironmentPoolingTest, FreeTilesDestroyedElsewhereAreSkipped) {
+    StepFrames(1);
+    for (std::size_t i = 0; i + 1 < pool->freeElements.size(); ++i)
+        engine::Destroy(pool->freeElements[i].Get());
+    engine::GameObject* survivor = pool->freeElements.back().Get();
+    EXPECT_EQ(pool->DisplayElement({0.0f, 0.0f, 5.0f}), survivor);
+    engine::GameObject* fresh = pool->DisplayElement({0.0f, 0.0f, 30.0f});
+    ASSERT_NE(fresh, nullptr) << "with no live free tile a new one is made";
+    EXPECT_NE(fresh, survivor);
+    EXPECT_EQ(pool->usedElements.size(), 2u);
+}
+
 TEST_F(EnvironmentPoolingTest, HidingResetsTheScaleAndFreesTheTile) {
     engine::GameObject* tile = pool->DisplayElement({0.0f, 0.0f, 10.0f});
     tile->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});

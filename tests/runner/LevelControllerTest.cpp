@@ -90,6 +90,18 @@ TEST_F(LevelControllerTest, AddingAppendsAndSkipsUnknownCodes) {
     EXPECT_EQ(Paths(*builder), (std::vector<std::string>{"T/M0", "T/Start", "T/Start", "T/S0"}));
 }
 
+TEST_F(LevelControllerTest, AnOverlongMapStringIsCutToTheLongestMap) {
+    std::string map = "2000";
+    for (std::size_t i = 1; i < LevelController::kMaxMapModules + 50; ++i)
+        map += ",2001";
+    builder->listCurr = {M0};
+    ASSERT_TRUE(builder->addMappFromString(map));
+    EXPECT_EQ(builder->listCurr.size(), LevelController::kMaxMapModules);
+    EXPECT_TRUE(log.Contains("checkplay: map string of 250 modules is cut to 200"));
+    EXPECT_FALSE(builder->addMappFromString("2000,2001")) << "a full map takes nothing more";
+    EXPECT_EQ(builder->listCurr.size(), LevelController::kMaxMapModules);
+}
+
 TEST_F(LevelControllerTest, UnreadableMapStringsAppendNothing) {
     builder->listCurr = {M0};
     EXPECT_FALSE(builder->addMappFromString("1000,2000,zz,3000"));

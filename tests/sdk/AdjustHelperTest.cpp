@@ -95,14 +95,14 @@ TEST_F(AdjustHelperTest, AMissingEntryOrTokenIsSkippedWithADebugLine) {
 }
 
 TEST_F(AdjustHelperTest, PurchasesGoStraightToTheClientAndPauseIsPassedOn) {
-    AdjustHelper* helper = BootConfigured();
+    BootConfigured();
     AdjustHelper::LogPurchase("pack_1");
     ASSERT_EQ(Tracked().size(), 1u);
     EXPECT_EQ(Tracked()[0].token, "q9tv4e");
     EXPECT_EQ(Tracked()[0].partnerParameters, (Params{{"sku", "pack_1"}}));
-    helper->OnApplicationPause(true);
+    scene->SendApplicationPause(true);  // the app goes to the background
     EXPECT_TRUE(sim.attribution->Paused());
-    helper->OnApplicationPause(false);
+    scene->SendApplicationPause(false);
     EXPECT_FALSE(sim.attribution->Paused());
 }
 

@@ -1,5 +1,7 @@
 #include "sdk/AnalyticCommonParam.h"
 
+#include <limits>
+
 #include "sdk/SDKManager.h"
 #include "tests/sdk/SdkFixture.h"
 
@@ -37,6 +39,25 @@ TEST_F(AnalyticCommonParamTest, TotalSpendIsTheSumOfTheSevenSpendCounters) {
     }
     AnalyticCommonParam::totalEarnMoney.Set(1000);
     EXPECT_EQ(AnalyticCommonParam::totalSpendMoney(), 127);
+}
+
+TEST_F(AnalyticCommonParamTest, CountersAndTheTotalSpendStopAtTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    AnalyticCommonParam::Add(AnalyticCommonParam::totalEarnMoney, kMax);
+    AnalyticCommonParam::Add(AnalyticCommonParam::totalEarnMoney, 10);
+    EXPECT_EQ(AnalyticCommonParam::totalEarnMoney.Get(), kMax);
+    AnalyticCommonParam::Add(AnalyticCommonParam::totalEarnMoney, -5);
+    EXPECT_EQ(AnalyticCommonParam::totalEarnMoney.Get(), kMax - 5);
+    AnalyticCommonParam::levelLose.Set(kMin + 1);
+    AnalyticCommonParam::Add(AnalyticCommonParam::levelLose, -3);
+    EXPECT_EQ(AnalyticCommonParam::levelLose.Get(), kMin);
+
+    AnalyticCommonParam::spendMoneyUpgradeAtk.Set(kMax);
+    AnalyticCommonParam::spendMoneyBuyGun.Set(kMax);
+    EXPECT_EQ(AnalyticCommonParam::totalSpendMoney(), kMax);
+    AnalyticCommonParam::spendMoneyOther.Set(kMin);
+    EXPECT_EQ(AnalyticCommonParam::totalSpendMoney(), kMax - 1);
 }
 
 TEST_F(AnalyticCommonParamTest, SdkManagerCountsLaunchesOnceAndSetsTheFrameRate) {

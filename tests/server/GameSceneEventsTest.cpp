@@ -34,8 +34,7 @@ TEST_F(GameSceneEventsTest, TheScenesTransportCarriesTheFirstLevelsStartToTheEve
     GameMaster* master = game.master.Get();
     ASSERT_NE(master, nullptr);
     master->ClickToStartGame();
-    Settle();
-    ASSERT_FALSE(server->Journal().empty());
+    ASSERT_TRUE(SettleUntil([&] { return !server->Journal().empty(); }));
     EXPECT_EQ(Target(0), "savelogs?deviceid=sim-device-0001&eventname=play_level&level=1&typelevel=0");
     EXPECT_TRUE(server->Journal()[0].body.starts_with(R"({"country":"us","powerlevel":1,)"))
         << server->Journal()[0].body;

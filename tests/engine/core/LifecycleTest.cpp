@@ -31,6 +31,7 @@ protected:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
 private:
     void Note(const char* hook) { journal.push_back(label + "." + hook); }
@@ -203,6 +204,19 @@ TEST_F(LifecycleTest, LookupsFindLiveActiveObjects) {
     EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
     EXPECT_EQ(scene->FindWithTag("Player"), nullptr);
     EXPECT_EQ(scene->FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesComponentsOfActiveObjectsInCreationOrder) {
+    AddRecorder(Create("a"), "a");
+    GameObject* hidden = Create("hidden");
+    AddRecorder(hidden, "hidden");
+    AddRecorder(Create("b"), "b");
+    hidden->SetActive(false);
+    StepFrames(1);
+    Take();
+    scene->SendApplicationPause(true);
+    scene->SendApplicationPause(false);
+    EXPECT_EQ(Take(), (Journal{"a.Pause", "b.Pause", "a.Resume", "b.Resume"}));
 }
 
 }  // namespace
