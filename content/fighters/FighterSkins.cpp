@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/FlameThrowerBullet.h"
 #include "battle/HeadHolderSlot.h"
 #include "content/fighters/FighterContent.h"
 #include "core/WeaponInfo.h"
@@ -10,12 +11,29 @@
 #include "engine/core/Transform.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"
+#include "engine/physics/Collider.h"
 
 namespace content::fighters {
 namespace {
 
+constexpr std::string_view kFlameClipPrefix = "Flame_";
+// How far the flame reaches ahead of the muzzle, in world units.
+constexpr float kFlameReach = 6.0f;
+
 std::string SkinPath(std::string_view name) {
     return std::string(HeadHolderSlot::kSkinsFolder) + std::string(name);
+}
+
+// The flamethrower's flame, shown while it burns: a trigger reaching a few units ahead whose stay
+// contacts burn bonus enemies' bodies (on the flame's layer, which reaches only those bodies).
+void AddFlame(engine::GameObject& effect) {
+    effect.SetActive(false);
+    effect.SetLayer(kFlameLayer);
+    auto* flame = effect.AddComponent<engine::BoxCollider>();
+    flame->size = {1.5f, 1.5f, kFlameReach};
+    flame->center = {0.0f, 0.0f, kFlameReach / 2.0f};
+    flame->isTrigger = true;
+    effect.AddComponent<FlameThrowerBullet>();
 }
 
 // A weapon model: child 0 the shotgun's aim, child 1 the muzzle holder whose child 0 is the muzzle
@@ -32,7 +50,9 @@ engine::GameObject* BuildWeapon(engine::Scene& scene, const WeaponSpec& spec) {
     scene.CreateGameObject("Aim", &root->transform());
     engine::GameObject* muzzle = scene.CreateGameObject("Muzzle", &root->transform());
     scene.CreateGameObject("MuzzlePoint", &muzzle->transform())->SetActive(false);
-    scene.CreateGameObject("MuzzleFX", &muzzle->transform())->AddComponent<engine::ParticleSystem>();
+    engine::GameObject* effect = scene.CreateGameObject("MuzzleFX", &muzzle->transform());
+    effect->AddComponent<engine::ParticleSystem>();
+    if (spec.animationName == kFlameClipPrefix) AddFlame(*effect);
     return root;
 }
 

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/ButtonSpawnAlly.h"
 #include "core/BasePopup.h"
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
@@ -86,6 +87,19 @@ GameObject* Button(Scene& scene, std::string_view name, GameObject& parent, glm:
     button->AddComponent<ButtonController>();
     Picture(*Rect(scene, "Icon", *button, {0.2f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}));
     Caption(scene, "Label", *button, std::string(name));
+    return button;
+}
+
+// The bonus level's spawn button: a tap sends an ally; its child 1 is the cool-down image that
+// fills while taps wait.
+GameObject* SpawnButton(Scene& scene, GameObject& canvas) {
+    GameObject* button = Button(scene, "btnSpawnAlly", canvas, {0.5f, 0.1f}, {0, 0});
+    button->AddComponent<ButtonSpawnAlly>();
+    GameObject* coolDown = Stretch(scene, "CoolDown", *button);
+    engine::Image* fill = Picture(*coolDown, "ui_cooldown");
+    fill->SetType(engine::Image::Type::Filled);
+    fill->SetFillAmount(0.0f);
+    coolDown->transform().SetSiblingIndex(1);
     return button;
 }
 
@@ -214,7 +228,7 @@ void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
         Picture(*Hidden(Stretch(scene, "Key", *slot)), "key_full");
         ui.keysDisplay[static_cast<std::size_t>(i)] = slot;
     }
-    ui.btnSpawnAlly = Hidden(Button(scene, "btnSpawnAlly", canvas, {0.5f, 0.1f}, {0, 0}));
+    ui.btnSpawnAlly = Hidden(SpawnButton(scene, canvas));
     ui.notifIcon = Hidden(Rect(scene, "notifIcon", canvas, {1.0f, 1.0f}, {-60, -160}, {40, 40}));
 }
 
