@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/BonusSummary.h"
 #include "content/scene/GameScene.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ struct LevelReport {
     int castleMembers = 0;
     // The player's coins once the level's panels were answered.
     int coins = 0;
+    // The bonus level's own line, printed before the level's ("bonus chest  members 1  coins +300"),
+    // or empty.
+    std::string bonusLine;
     // "level 4  win   castle 23  coins 1840".
     [[nodiscard]] std::string Line() const;
 };
@@ -112,6 +116,7 @@ private:
     std::vector<Sight> sights;
     bool relifting = false;
     int chestTaps = 0;
+    BonusSummary bonusSummary;
 };
 
 }  // namespace app

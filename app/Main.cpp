@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     const app::RunSummary summary = app::RunHeadless(options, [](const app::LevelReport& report) {
+        if (!report.bonusLine.empty()) std::printf("%s\n", report.bonusLine.c_str());
         std::printf("%s\n", report.Line().c_str());
         std::fflush(stdout);
     });

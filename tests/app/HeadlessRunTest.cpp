@@ -108,6 +108,10 @@ TEST_F(HeadlessRunTest, ABonusMapDueBeforeLevelFourEndsAtItsChestAndLevelFourFol
     ASSERT_EQ(run.levels.size(), 2u);
     EXPECT_EQ(run.levels[0].level, 4);
     EXPECT_EQ(run.levels[0].outcome, app::LevelOutcome::Bonus) << run.levels[0].Line();
+    EXPECT_TRUE(std::regex_match(run.levels[0].bonusLine,
+                                 std::regex(R"(^bonus chest  members [1-9]\d*  coins \+300$)")))
+        << run.levels[0].bonusLine;
+    EXPECT_TRUE(run.levels[1].bonusLine.empty()) << run.levels[1].bonusLine;
     EXPECT_EQ(run.levels[1].level, 4);
     EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Timeout) << run.levels[1].Line();
     EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Bonus) << run.levels[1].Line();
@@ -119,6 +123,29 @@ TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
     ASSERT_EQ(run.levels.size(), 1u);
     EXPECT_EQ(run.levels.front().level, 20);
     EXPECT_NE(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
+}
+
+TEST_F(HeadlessRunTest, TheTapToSpawnArenaPlaysWithRealShotsAndSaysHowItWent) {
+    engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    PlayerPrefsUtil::Level.Set(4);
+    PlayerPrefsUtil::memIdxbonusMap.Set(3);  // the arena, after the three gold runs
+    engine::Prefs::Install(nullptr);
+    const app::RunSummary run = Run(1);
+    ASSERT_EQ(run.levels.size(), 1u);
+    const std::string& line = run.levels[0].bonusLine;
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(
+        line, parts,
+        std::regex(R"(^bonus arena  (win |lose)  waves ([0-5])  enemies (\d+)  shot (\d+)  )"
+                   R"(dead zone (\d+)  allies (\d+)  fallen (\d+)  bullets ally (\d+) enemy (\d+)$)")))
+        << line;
+    EXPECT_GT(std::stoi(parts[6]), 0);  // allies sent
+    EXPECT_GT(std::stoi(parts[8]), 0);  // bullets of the allies
+    EXPECT_GT(std::stoi(parts[9]), 0);  // and of the enemies
+    if (parts[1] == "win ") {
+        EXPECT_EQ(parts[2], "5");
+        EXPECT_EQ(std::stoi(parts[4]) + std::stoi(parts[5]), std::stoi(parts[3]));
+    }
 }
 
 }  // namespace
