@@ -97,7 +97,12 @@ void BonusLevelController::Start() {
         heroTransform.SetPosition(heroTransform.position() + glm::vec3(0.0f, 0.0f, kHeroStep));
         auto* heroBonus = hero->GetComponent<AllyLevelBonus>();
         if (!heroBonus) heroBonus = hero->AddComponent<AllyLevelBonus>();
+        // The hero outlives its bonus levels: each one starts it afresh.
         heroBonus->isMainChar = true;
+        heroBonus->isMoving = false;
+        heroBonus->canShoot = true;
+        heroBonus->damageCount = 0;
+        heroBonus->animationStates = AnimationStates::None;
         listAllies.push_back(hero);
         GameMaster* master = GameMaster::Instance;
         if (AlliesController* crowd = master ? master->alliesController.Get() : nullptr)

@@ -15,6 +15,7 @@
 #include "core/PlayerPrefsUtil.h"
 #include "core/PopupManager.h"
 #include "core/UIController.h"
+#include "engine/core/Template.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/input/ScriptedFinger.h"
@@ -140,6 +141,17 @@ TEST_F(BonusArenaSceneTest, TheHerosDeathAloneLosesNothingAndFreesNoSlot) {
     EXPECT_EQ(controller->allyCount, 1);
     EXPECT_TRUE(controller->posAllies.empty());
     EXPECT_NE(game.master->endgameStates, ENDGAME_STATES::FIGHTING);
+}
+
+TEST_F(BonusArenaSceneTest, TheHeroStartsEveryBonusLevelUnhurt) {
+    controller->hero->GetComponent<AllyLevelBonus>()->damageCount = 150;  // left by an earlier arena
+    engine::Destroy(&controller->gameObject());
+    StepFrames(1);
+    auto* again = engine::Instantiate(engine::TemplateRegistry::Load("BonusMaps/TapToSpawnArena"))
+                      ->GetComponent<BonusLevelController>();
+    StepFrames(2);
+    ASSERT_EQ(BonusLevelController::Instance, again);
+    EXPECT_EQ(again->hero->GetComponent<AllyLevelBonus>()->damageCount, 0);
 }
 
 TEST_F(BonusArenaSceneTest, TheLastDeathsOfBothSidesInOneFrameAreAWin) {
