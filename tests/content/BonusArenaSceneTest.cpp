@@ -21,6 +21,7 @@
 #include "engine/input/ScriptedFinger.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
 #include "platform/Services.h"
 #include "runner/CoverExplosion.h"
 #include "runner/LevelController.h"
@@ -100,7 +101,16 @@ TEST_F(BonusArenaSceneTest, TheArenaStartsWithTheHeroAndTheSpawnButton) {
     EXPECT_EQ(game.master->gameStates, GAME_STATES::INGAME);
     ASSERT_EQ(controller->listAllies.size(), 1u);
     EXPECT_EQ(controller->listAllies.front().Get(), controller->hero.Get());
-    SendAlly();
+    // The spawn button's child 1 is its cool-down image: full at the tap, empty a second later.
+    engine::Transform* coolDown = game.ui->btnSpawnAlly->transform().GetChild(1);
+    ASSERT_NE(coolDown, nullptr);
+    auto* fill = coolDown->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(fill, nullptr);
+    finger->TapElement("btnSpawnAlly");
+    StepFrames(3);
+    EXPECT_GT(fill->fillAmount(), 0.9f);
+    StepFrames(127);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.0f);
     EXPECT_EQ(controller->allyCount, 1);
     EXPECT_TRUE(controller->isStart);
     EXPECT_GE(controller->currentEnemy, 8);
