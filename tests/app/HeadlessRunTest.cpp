@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -112,6 +113,12 @@ TEST_F(HeadlessRunTest, ABonusMapDueBeforeLevelFourEndsAtItsChestAndLevelFourFol
                                  std::regex(R"(^bonus chest  members [1-9]\d*  coins \+300$)")))
         << run.levels[0].bonusLine;
     EXPECT_TRUE(run.levels[1].bonusLine.empty()) << run.levels[1].bonusLine;
+    // The chest's burst shakes the phone the strongest way, once.
+    std::ifstream log(dataDir / "services.log");
+    int strongest = 0;
+    for (std::string line; std::getline(log, line);)
+        if (line.ends_with("android vibrate 100, 200")) ++strongest;
+    EXPECT_EQ(strongest, 1);
     EXPECT_EQ(run.levels[1].level, 4);
     EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Timeout) << run.levels[1].Line();
     EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Bonus) << run.levels[1].Line();
