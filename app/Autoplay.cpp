@@ -377,6 +377,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 sights.clear();
                 chestTaps = 0;
                 baseVisited = false;
+                bonusSummary.Begin();
             } else if (frame - panelStartFrame > limits.panelFrames) {
                 return GiveUp("the menu did not start the level");
             }
@@ -385,6 +386,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
             if (frame - baseStartFrame > limits.panelFrames) return GiveUp("the base visit did not end");
             return std::nullopt;
         case Phase::Running:
+            if (bonus) bonusSummary.Watch();
             if (crowd->AlliesCrowd.empty()) {
                 outcome = LevelOutcome::Dead;
                 castleMembers = 0;
@@ -407,6 +409,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
             if (frame - levelStartFrame > limits.framesPerLevel) return GiveUp("the run did not end");
             return std::nullopt;
         case Phase::AfterLevel: {
+            if (bonus) bonusSummary.Watch();
             if (!outcome && Active(ui->winPanel)) {
                 engine::Transform* title = ui->winPanel->transform().Find(std::string(panels::kWinTitle));
                 const bool won = title && title->gameObject().activeSelf();
@@ -501,7 +504,7 @@ LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
 LevelReport Autoplay::Report(LevelOutcome result) const {
     const PlayerStats* stats = game.stats.Get();
     return {level != 0 ? level : PlayerPrefsUtil::Level.Get(), result, castleMembers,
-            stats ? stats->currentCoins : 0};
+            stats ? stats->currentCoins : 0, bonusSummary.Line()};
 }
 
 }  // namespace app

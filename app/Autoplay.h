@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "app/BaseVisit.h"
+#include "app/BonusSummary.h"
 #include "content/scene/GameScene.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ struct LevelReport {
     int castleMembers = 0;
     // The player's coins once the level's panels were answered.
     int coins = 0;
+    // The bonus level's own line, printed before the level's ("bonus chest  members 1  coins +300"),
+    // or empty.
+    std::string bonusLine;
     // "level 4  win   castle 23  coins 1840".
     [[nodiscard]] std::string Line() const;
 };
@@ -141,6 +145,7 @@ private:
     int promptsShown = 0;
     std::string stopNote;
     bool promoClicked = false;
+    BonusSummary bonusSummary;
 };
 
 }  // namespace app

@@ -57,7 +57,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     const app::RunSummary summary = app::RunHeadless(
-        options, [&](const app::LevelReport& report) { print(report.Line()); },
+        options,
+        [&](const app::LevelReport& report) {
+            if (!report.bonusLine.empty()) print(report.bonusLine);
+            print(report.Line());
+        },
         [&](const app::BaseReport& report) { print(report.Line()); }, print);
     print(summary.remote.Line());
     if (!summary.stopReason.empty())

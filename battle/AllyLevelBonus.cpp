@@ -2,7 +2,6 @@
 
 #include "battle/BonusLevelController.h"
 #include "battle/CharactersDeathFX.h"
-#include "battle/EnemyLevelBonus.h"
 #include "battle/HeroAnimator.h"
 #include "core/GameMaster.h"
 #include "core/GameStates.h"
@@ -29,15 +28,10 @@ void AllyLevelBonus::SetColorAllyMaterial() {
 void AllyLevelBonus::Update() {
     const GameMaster* master = GameMaster::Instance;
     BonusLevelController* controller = BonusLevelController::Instance;
-    if (!controller || !master) return;
-    if (damageCount >= HitLimit()) {
-        DieByHits();
-        return;
-    }
-    if (isMoving || !master->isBonusLevel) return;
+    if (!controller || !master || isMoving || !master->isBonusLevel) return;
     const bool ending = master->endgameStates == ENDGAME_STATES::FIGHTING;
-    auto& targets = controller->listEnemies;
-    engine::GameObject* target = targets.empty() ? nullptr : targets.front().Get();
+    const auto& targets = controller->listEnemies;
+    engine::GameObject* target = controller->FirstTarget();
     if (target) {
         glm::vec3 to = target->transform().position() - transform().position();
         to.y = 0.0f;
@@ -52,15 +46,13 @@ void AllyLevelBonus::Update() {
         } else if (engine::Animator* animator = anim.Get()) {
             animator->CrossFade("ShootDown", 0.0f, 0, engine::Random::Range(0.0f, 1.0f));
         }
-        // The shot: without gun clips on the template the hit lands at once on the oldest target.
-        if (target && !ending)
-            if (auto* enemy = target->GetComponent<EnemyLevelBonus>()) enemy->TakeDamage();
         StartRoutine(ShootAgain(engine::Random::Range(0.5f, 1.0f)));
     }
     if ((targets.empty() || ending) && animationStates != AnimationStates::Idle) {
         animationStates = AnimationStates::Idle;
         PlayIdleAnim();
     }
+    if (damageCount >= HitLimit()) DieByHits();
 }
 
 engine::Routine AllyLevelBonus::ShootAgain(double delay) {
@@ -72,6 +64,6 @@ void AllyLevelBonus::DieByHits() {
     if (auto* fx = gameObject().GetComponent<CharactersDeathFX>())
         fx->DisplayDeathFX(CharactersDeathFX::CharType::Allied);
     if (BonusLevelController* controller = BonusLevelController::Instance)
-        controller->OnAllyDied(gameObject());
+        controller->OnAllyDied(gameObject(), isMainChar);
     engine::Destroy(&gameObject());
 }

@@ -13,7 +13,9 @@ class Material;
 }  // namespace engine
 
 // An ally (or the hero) of the tap-to-spawn bonus level: walks to its grid slot, then shoots the
-// oldest enemy in the attack zone, and dies at a fixed number of hits. Main thread only.
+// oldest living enemy in the attack zone through its clips, and, once at its slot, dies at a fixed
+// number of hits (so an ally still walking, or one dancing after the level has left, never dies).
+// Main thread only.
 class AllyLevelBonus final : public engine::Component {
 public:
     // Hits at which an ally dies, and the hero.

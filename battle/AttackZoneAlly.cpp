@@ -1,7 +1,5 @@
 #include "battle/AttackZoneAlly.h"
 
-#include <algorithm>
-
 #include "battle/BonusLevelController.h"
 #include "battle/EnemyLevelBonus.h"
 #include "engine/core/GameObject.h"
@@ -13,12 +11,8 @@ namespace {
 void Enlist(engine::GameObject& body) {
     BonusLevelController* controller = BonusLevelController::Instance;
     if (!controller || !body.CompareTag("EnemyChars")) return;
-    const auto* fighter = body.GetComponentInParent<EnemyLevelBonus>();
-    if (!fighter) return;
-    engine::GameObject* enemy = &fighter->gameObject();
-    auto& targets = controller->listEnemies;
-    if (std::ranges::none_of(targets, [&](const auto& e) { return e.Get() == enemy; }))
-        targets.push_back(enemy);
+    if (auto* fighter = body.GetComponentInParent<EnemyLevelBonus>())
+        controller->Enlist(fighter->gameObject());
 }
 
 }  // namespace

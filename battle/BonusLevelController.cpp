@@ -50,27 +50,6 @@ void Erase(std::vector<engine::Ref<engine::GameObject>>& list, const engine::Gam
     std::erase_if(list, [&](const engine::Ref<engine::GameObject>& entry) { return entry.Get() == &object; });
 }
 
-void OpenEndPanel(bool isWin) {
-    if (UIController::Instance) UIController::Instance->OpenEndGamePanel(isWin, true);
-}
-
-bool ClosesTheAd(kalvo::sdk::AD_State state) {
-    using kalvo::sdk::AD_State;
-    return state == AD_State::AD_SHOW_FAIL || state == AD_State::AD_SHOW_MISS_CB ||
-           state == AD_State::AD_CLOSE;
-}
-
-// The callback of one interstitial: its first closing report reaches `done`; a late close after a
-// missed-callback report would otherwise open the end panel (and pay its reward) a second time.
-kalvo::sdk::AdCallBack OncePerShow(void (*done)(kalvo::sdk::AD_State)) {
-    auto ended = std::make_shared<bool>(false);
-    return [ended, done](kalvo::sdk::AD_State state) {
-        if (!ClosesTheAd(state) || *ended) return;
-        *ended = true;
-        done(state);
-    };
-}
-
 }  // namespace
 
 void BonusLevelController::Awake() {
@@ -78,18 +57,29 @@ void BonusLevelController::Awake() {
 }
 
 void BonusLevelController::OnDestroy() {
+    // Every fighter goes with the level, the hero (the crowd's) excepted; enemies still marching too.
     for (const auto& ally : listAllies)
         if (engine::GameObject* object = ally.Get(); object && !object->GetComponent<HeroAnimator>())
             engine::Destroy(object);
-    for (const auto& enemy : listEnemies)
-        if (engine::GameObject* object = enemy.Get()) engine::Destroy(object);
+    for (const auto* list : {&listEnemies, &listAllEnemies})
+        for (const auto& enemy : *list)
+            if (engine::GameObject* object = enemy.Get()) engine::Destroy(object);
     if (Instance == this) Instance = nullptr;
+}
+
+void BonusLevelController::HideFirstSibling() {
+    engine::Transform* parent = transform().parent();
+    engine::Transform* first = parent ? parent->GetChild(0) : nullptr;
+    // The level itself stays shown when it is that first child.
+    if (first && first != &transform()) first->gameObject().SetActive(false);
 }
 
 void BonusLevelController::Start() {
     turnCount = kWaves;
     canSpawn = true;
     enemyDeathCount = 0;
+    endPanelOpened = false;
+    HideFirstSibling();
     UIController* ui = UIController::Instance;
     if (ui && ui->btnSpawnAlly) {
         auto* button = ui->btnSpawnAlly->GetComponent<ButtonSpawnAlly>();
@@ -108,7 +98,12 @@ void BonusLevelController::Start() {
         heroTransform.SetPosition(heroTransform.position() + glm::vec3(0.0f, 0.0f, kHeroStep));
         auto* heroBonus = hero->GetComponent<AllyLevelBonus>();
         if (!heroBonus) heroBonus = hero->AddComponent<AllyLevelBonus>();
+        // The hero outlives its bonus levels: each one starts it afresh.
         heroBonus->isMainChar = true;
+        heroBonus->isMoving = false;
+        heroBonus->canShoot = true;
+        heroBonus->damageCount = 0;
+        heroBonus->animationStates = AnimationStates::None;
         listAllies.push_back(hero);
         GameMaster* master = GameMaster::Instance;
         if (AlliesController* crowd = master ? master->alliesController.Get() : nullptr)
@@ -147,6 +142,7 @@ void BonusLevelController::Update() {
     GameMaster* master = GameMaster::Instance;
     if (!master || master->gameStates == GAME_STATES::MENU) return;
     Prune(listAllies);
+    Prune(listEnemies);
     if (allyCount <= kMaxAllies - 1) SetCoolDownFill(0.0f);
     if (turnCount == 0) enemyCount = currentEnemy;
     if (turnCount == 0 && enemyDeathCount == enemyCount && !Ending()) {
@@ -194,14 +190,17 @@ void BonusLevelController::SpawnAlly() {
         isStart = true;
         SpawnEnemy();
     }
+    if (!allySpawner)
+        engine::Log::Debug("checkplay: bonus level: no ally spawner, allies start at the level");
     const glm::vec3 spawnAt = allySpawner ? allySpawner->transform().position() : transform().position();
     engine::GameObject* ally = engine::Instantiate(allyPrefab, spawnAt, glm::quat(1, 0, 0, 0));
     if (!ally) {
-        engine::Log::Debug("bonus level: no ally template");
+        engine::Log::Debug("checkplay: bonus level: no ally template");
         canSpawn = true;
         return;
     }
     ++allyCount;
+    ++tally.alliesSent;
     if (GameMaster* master = GameMaster::Instance)
         if (AlliesController* crowd = master->alliesController.Get()) crowd->AlliesCrowd.push_back(ally);
     listAllies.push_back(ally);
@@ -289,12 +288,16 @@ void BonusLevelController::SpawnFormation(int kind) {
 }
 
 void BonusLevelController::SpawnOneEnemy(int column, int rowIndex) {
-    const float spawnZ = enemySpawner ? enemySpawner->transform().position().z : 0.0f;
-    const float zoneZ = attackZone ? attackZone->transform().position().z : 0.0f;
+    if (!enemySpawner || !attackZone) {
+        engine::Log::Debug("checkplay: bonus level: no enemy spawner or attack zone, no enemy comes");
+        return;
+    }
+    const float spawnZ = enemySpawner->transform().position().z;
+    const float zoneZ = attackZone->transform().position().z;
     const glm::vec3 at(static_cast<float>(column), 0.0f, spawnZ + static_cast<float>(rowIndex));
     engine::GameObject* enemy = engine::Instantiate(enemyPrefab, at, kFacingAllies);
     if (!enemy) {
-        engine::Log::Debug("bonus level: no enemy template");
+        engine::Log::Debug("checkplay: bonus level: no enemy template");
         return;
     }
     ++currentEnemy;
@@ -311,11 +314,15 @@ void BonusLevelController::SpawnOneEnemy(int column, int rowIndex) {
 }
 
 void BonusLevelController::SpawnBoss() {
-    const float spawnZ = enemySpawner ? enemySpawner->transform().position().z : 0.0f;
-    const float stopZ = (anchorBossAttack ? anchorBossAttack->transform().position().z : 0.0f) - 20.0f;
+    if (!enemySpawner || !anchorBossAttack) {
+        engine::Log::Debug("checkplay: bonus level: no enemy spawner or boss anchor, no boss comes");
+        return;
+    }
+    const float spawnZ = enemySpawner->transform().position().z;
+    const float stopZ = anchorBossAttack->transform().position().z - kBossStopShort;
     engine::GameObject* boss = engine::Instantiate(bossPrefab, {0.0f, 0.0f, spawnZ}, kFacingAllies);
     if (!boss) {
-        engine::Log::Debug("bonus level: no boss template");
+        engine::Log::Debug("checkplay: bonus level: no boss template");
         return;
     }
     ++currentEnemy;
@@ -334,7 +341,7 @@ void BonusLevelController::SpawnBoss() {
         BonusLevelController* controller = self.Get();
         engine::GameObject* object = ref.Get();
         if (!controller || !object) return;
-        controller->listEnemies.push_back(ref);
+        controller->Enlist(*object);
         if (auto* gunner = object->GetComponent<BossLevelBonus>())
             gunner->PlayShootAnimation();
         else if (auto* e = object->GetComponent<EnemyLevelBonus>())
@@ -342,19 +349,39 @@ void BonusLevelController::SpawnBoss() {
     });
 }
 
-void BonusLevelController::OnEnemyDied(engine::GameObject& enemy) {
+void BonusLevelController::OnEnemyDied(engine::GameObject& enemy, bool inDeadZone) {
     Erase(listEnemies, enemy);
     Erase(listAllEnemies, enemy);
     ++enemyDeathCount;
+    ++(inDeadZone ? tally.deadZone : tally.shot);
 }
 
-void BonusLevelController::OnAllyDied(engine::GameObject& ally) {
+void BonusLevelController::OnAllyDied(engine::GameObject& ally, bool isHero) {
     Erase(listAllies, ally);
     if (GameMaster* master = GameMaster::Instance)
         if (AlliesController* crowd = master->alliesController.Get())
             std::erase_if(crowd->AlliesCrowd, [&](const auto& m) { return m.Get() == &ally; });
+    // The hero holds no grid slot and is not under the cap of tapped allies.
+    if (isHero) return;
     posAllies.push_back(ally.transform().position());
     --allyCount;
+    ++tally.alliesFallen;
+}
+
+engine::GameObject* BonusLevelController::FirstTarget() const {
+    for (const auto& entry : listEnemies) {
+        engine::GameObject* enemy = entry.Get();
+        const auto* fighter = enemy ? enemy->GetComponent<EnemyLevelBonus>() : nullptr;
+        if (enemy && !(fighter && fighter->isDead)) return enemy;
+    }
+    return nullptr;
+}
+
+void BonusLevelController::Enlist(engine::GameObject& enemy) {
+    const auto* fighter = enemy.GetComponent<EnemyLevelBonus>();
+    if (fighter && fighter->isDead) return;
+    if (std::ranges::none_of(listEnemies, [&](const auto& e) { return e.Get() == &enemy; }))
+        listEnemies.push_back(&enemy);
 }
 
 engine::GameObject* BonusLevelController::PickTarget() const {
@@ -376,81 +403,6 @@ void BonusLevelController::ShakeCastle() {
         .OnComplete([ref] {
             if (engine::GameObject* c = ref.Get()) c->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
         });
-}
-
-engine::Routine BonusLevelController::EndGame(bool isWin) {
-    if (LevelController::Instance) LevelController::Instance->FinishBonus();
-    if (GameMaster::Instance) GameMaster::Instance->gameStates = GAME_STATES::MENU;
-    ShowTutorial(false);
-    const int level = PlayerPrefsUtil::Level.Get();
-    CameraController* camera = GameMaster::Instance ? GameMaster::Instance->cameraController.Get() : nullptr;
-    AudioManager* audio = AudioManager::Instance;
-    if (!isWin) {
-        Myapi::LogEventApi::Instance().logLoseLevel(level, 2);
-        const glm::vec3 facing = barrier ? barrier->transform().position() : transform().position();
-        for (const auto& enemy : listEnemies)
-            if (engine::GameObject* e = enemy.Get()) engine::Tweens::LookAt(e->transform(), facing, 1.0f);
-        if (camera) camera->BonusLosingScene();
-        co_await engine::Wait(1.0);
-        for (const auto& enemy : listEnemies)
-            if (engine::GameObject* e = enemy.Get()) PlayState(*e, Utilities::SHOOT1_ANIMATION_NAME);
-        co_await engine::Wait(1.0);
-        if (audio) {
-            audio->PlayOneShot("ExplosionBarrier", 0.7f);
-            audio->PlayOneShot("LoseBonus", 1.0f);
-        }
-        if (explosion) explosion->SetActive(true);
-        if (barrier) barrier->SetActive(false);
-        const float gateZ = gate ? gate->transform().position().z : transform().position().z;
-        for (const auto& enemy : listAllEnemies) {
-            engine::GameObject* e = enemy.Get();
-            if (!e) continue;
-            const auto* fighter = e->GetComponent<EnemyLevelBonus>();
-            const bool boss = fighter && fighter->isBoss;
-            if (auto* gunner = e->GetComponent<BossLevelBonus>())
-                gunner->PlayRunAnimation();
-            else
-                PlayState(*e, "Run");
-            engine::Tweens::MoveZ(e->transform(), gateZ, boss ? 6.0f : engine::Random::Range(5.0f, 7.0f));
-        }
-        co_await engine::Wait(5.0);
-        auto* ads = kalvo::sdk::AdsHelper::Instance;
-        if (!ads ||
-            !ads->showFull(false, level - 1, "BonnusLevel", true, OncePerShow(&OnLoseInterstitialDone)))
-            OpenEndPanel(false);
-        co_await engine::Wait(2.0);
-        for (const auto& enemy : listAllEnemies)
-            if (engine::GameObject* e = enemy.Get()) engine::Destroy(e);
-        co_return;
-    }
-    if (castle) castle->SetActive(false);
-    Myapi::LogEventApi::Instance().logWinLevel(level, 2);
-    for (const auto& ally : listAllies) {
-        engine::GameObject* a = ally.Get();
-        if (!a) continue;
-        engine::Tweens::Rotate(a->transform(), {0.0f, -180.0f, 0.0f}, 0.5f);
-        if (auto* fighter = a->GetComponent<AllyLevelBonus>()) fighter->PlayIdleAnim();
-    }
-    co_await engine::Wait(1.5);
-    if (audio) audio->PlayOneShot("winning", 1.0f);
-    if (engine::GameObject* h = hero.Get())
-        if (auto* animator = h->GetComponent<HeroAnimator>()) animator->OnDanceTrigger(true);
-    for (const auto& ally : listAllies)
-        if (engine::GameObject* a = ally.Get(); a && a != hero.Get()) PlayState(*a, "Dance");
-    co_await engine::Wait(1.5);
-    if (camera) camera->BonusWinningScene();
-    co_await engine::Wait(5.0);
-    auto* ads = kalvo::sdk::AdsHelper::Instance;
-    if (!ads || !ads->showFull(false, level - 1, "BonusLevel", true, OncePerShow(&OnWinInterstitialDone)))
-        OpenEndPanel(true);
-}
-
-void BonusLevelController::OnLoseInterstitialDone(kalvo::sdk::AD_State state) {
-    if (ClosesTheAd(state)) OpenEndPanel(false);
-}
-
-void BonusLevelController::OnWinInterstitialDone(kalvo::sdk::AD_State state) {
-    if (ClosesTheAd(state)) OpenEndPanel(true);
 }
 
 void BonusLevelController::SetCoolDownFill(float fill) const {

@@ -26,6 +26,8 @@ public:
     static constexpr double kCoolDown = 1.0;
     static constexpr float kTutorialDelay = 4.0f;
     static constexpr float kHeroStep = 4.5f;
+    // The boss stops this far short of its anchor.
+    static constexpr float kBossStopShort = 20.0f;
 
     // The controller of the bonus level being played, or null; set at creation, cleared when it goes.
     static inline BonusLevelController* Instance = nullptr;
@@ -68,14 +70,30 @@ public:
     void SpawnAlly();
     // Shakes the enemy castle (an enemy died in the dead zone).
     void ShakeCastle();
-    // Drops a dead enemy from both enemy lists and counts its death.
-    void OnEnemyDied(engine::GameObject& enemy);
-    // Drops a dead ally: out of the lists, its position freed for the next tap.
-    void OnAllyDied(engine::GameObject& ally);
+    // What the level has seen so far, for the run's summary.
+    struct Tally {
+        int shot = 0;          // enemies killed by hits
+        int deadZone = 0;      // enemies fallen into the dead zone
+        int alliesSent = 0;    // allies sent by taps
+        int alliesFallen = 0;  // tapped allies that died
+    };
+    Tally tally;
+
+    // Drops a dead enemy from both enemy lists and counts its death (`inDeadZone`: fell, else shot).
+    void OnEnemyDied(engine::GameObject& enemy, bool inDeadZone = false);
+    // Drops a dead ally out of the lists. A tapped ally frees its slot for the next tap and its
+    // place under the cap; the hero (`isHero`) frees neither.
+    void OnAllyDied(engine::GameObject& ally, bool isHero = false);
+    // The allies' target: the oldest enemy in the attack zone that still lives, or null.
+    [[nodiscard]] engine::GameObject* FirstTarget() const;
+    // Adds `enemy` to the allies' targets unless it is there already or dead.
+    void Enlist(engine::GameObject& enemy);
     // A target for an enemy: a random ally other than the hero while the hero lives and others
     // remain; the only ally; or a random one. Null with none.
     [[nodiscard]] engine::GameObject* PickTarget() const;
-    // The ad callbacks of the ending: open the end panel on a failed, missed or closed ad.
+    // The ad callbacks of the ending: open the end panel on a failed, missed or closed ad, once per
+    // ending (a missing-callback report followed by a late close opens it once); other states and
+    // reports after the panel has opened do nothing.
     static void OnLoseInterstitialDone(kalvo::sdk::AD_State state);
     static void OnWinInterstitialDone(kalvo::sdk::AD_State state);
 
@@ -94,7 +112,17 @@ private:
     engine::Routine NextWave(double delay);
     engine::Routine CoolDown();
     engine::Routine EndGame(bool isWin);
+    void LoseEndingStart();
+    void RunToTheGate();
+    void WinEndingStart();
+    // Shows the interstitial of the ending; when none shows, opens the end panel at once.
+    static void ShowEndingAd(bool isWin, int level);
+    static void OpenEndPanelOnce(bool isWin);
     void SetCoolDownFill(float fill) const;
     void ShowTutorial(bool show) const;
+    void HideFirstSibling();
     static void Prune(std::vector<engine::Ref<engine::GameObject>>& list);
+
+    // The end panel of the current ending has opened (cleared when an ending starts).
+    static inline bool endPanelOpened = false;
 };

@@ -9,11 +9,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Animator.h"
+#include "engine/util/Log.h"
 
 using kalvo::sdk::PlayerPrefsUtil;
 
 void BossLevelBonus::Awake() {
     currentIndexGun = PlayerPrefsUtil::currentMemBossGun.Get();
+    if (currentIndexGun < 0 || currentIndexGun > kLastGun) {
+        engine::Log::Debug("checkplay: saved bonus boss gun " + std::to_string(currentIndexGun) +
+                           " is no gun; the boss takes gun 1");
+        currentIndexGun = kDefaultGun;
+    }
     currentGun = static_cast<Prefix>(currentIndexGun);
     engine::Transform* model = transform().GetChild(0);
     engine::Transform* gun = model ? model->GetChild(2) : nullptr;

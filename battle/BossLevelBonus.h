@@ -18,6 +18,8 @@ class BossLevelBonus final : public engine::Component {
 public:
     using Prefix = BossAnimator::BossAnimationPrefix;
 
+    // The gun of a first bonus boss, and of a saved gun outside 0–5.
+    static constexpr int kDefaultGun = 1;
     // The rotation restarts here after the last gun.
     static constexpr int kFirstRepeatedGun = 2;
     static constexpr int kLastGun = 5;
@@ -33,7 +35,8 @@ public:
     void PlayShootAnimation();
 
 protected:
-    // Takes the saved gun and advances the saved rotation (1, 2, 3, 4, 5, 2, 3, …).
+    // Takes the saved gun (1 when the saved one is no gun) and advances the saved rotation
+    // (1, 2, 3, 4, 5, 2, 3, …).
     void Awake() override;
 
 private:

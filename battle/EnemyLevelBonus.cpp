@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/AllyLevelBonus.h"
 #include "battle/BonusLevelController.h"
 #include "battle/CharactersDeathFX.h"
 #include "core/AudioManager.h"
@@ -45,17 +44,12 @@ void EnemyLevelBonus::Attack() {
     BonusLevelController* controller = BonusLevelController::Instance;
     if (!controller || !canShoot || Ending() || isDead) return;
     // Standing at the end of its march: a target of the allies (the attack zone may have enlisted it).
-    auto& targets = controller->listEnemies;
-    if (std::ranges::none_of(targets, [&](const auto& e) { return e.Get() == &gameObject(); }))
-        targets.push_back(&gameObject());
+    controller->Enlist(gameObject());
     engine::GameObject* target = controller->PickTarget();
     if (target) Face(transform(), target->transform().position());
     canShoot = false;
     if (engine::Animator* animator = anim.Get())
         animator->CrossFade(Utilities::SHOOT1_ANIMATION_NAME, 0.0f, 0, engine::Random::Range(0.3f, 1.0f));
-    // The shot: without a gun clip on the template the hit lands at once.
-    if (target)
-        if (auto* ally = target->GetComponent<AllyLevelBonus>()) ++ally->damageCount;
     StartRoutine(ShootAgain(engine::Random::Range(0.3f, 1.0f)));
 }
 
@@ -78,7 +72,7 @@ void EnemyLevelBonus::DieByHits() {
         LaunchCoin(at + glm::vec3(static_cast<float>(engine::Random::Range(-1, 1)), 2.0f,
                                   static_cast<float>(engine::Random::Range(-1, 1))));
     if (BonusLevelController* controller = BonusLevelController::Instance)
-        controller->OnEnemyDied(gameObject());
+        controller->OnEnemyDied(gameObject(), false);
     if (isBoss)
         if (PlayerStats* stats = PlayerStats::Instance) stats->AddCoins(kDeadZoneCoins);
     engine::Destroy(&gameObject());
@@ -125,7 +119,7 @@ void EnemyLevelBonus::Die() {
     if (auto* fx = gameObject().GetComponent<CharactersDeathFX>())
         fx->DisplayDeathFX(CharactersDeathFX::CharType::Enemy);
     BonusLevelController* controller = BonusLevelController::Instance;
-    if (controller) controller->OnEnemyDied(gameObject());
+    if (controller) controller->OnEnemyDied(gameObject(), true);
     if (PlayerStats* stats = PlayerStats::Instance) stats->AddCoins(kDeadZoneCoins);
     if (controller) controller->ShakeCastle();
 }

@@ -39,7 +39,7 @@ public:
     void Attack();
     // Death in the dead zone: death effect, out of the lists, 5 coins, the castle shakes. Once.
     void Die();
-    // Adds one hit.
+    // Adds one hit. Hits land through the hit box and the flame; nothing in play calls this.
     void TakeDamage() { ++damageCount; }
     // Puts `enemyMAT` on the skinned mesh's renderer (if any).
     void SetColorEnemyMaterial();

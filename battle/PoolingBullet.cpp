@@ -133,6 +133,7 @@ engine::GameObject* PoolingBullet::SpawnBullet(const glm::vec3& pos, engine::Tra
     bullet->transform().SetPosition(pos);
     bullet->SetActive(true);
     bullet->SetLayer(_layer);
+    if (_layer >= 0 && _layer < 32) ++firedOnLayer[static_cast<std::size_t>(_layer)];
     if (auto* controller = bullet->GetComponent<BulletController>())
         controller->StartMotion(gunType, dir, bulletType);
     return bullet;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -63,6 +64,11 @@ public:
     // Drops a bullet that is being destroyed from every list (called by the bullet itself).
     void Forget(const engine::GameObject& bullet);
 
+    // Bullets fired so far on collision layer `layer` (0–31; 0 for other values), every pool together.
+    [[nodiscard]] int FiredOnLayer(int layer) const {
+        return layer >= 0 && layer < 32 ? firedOnLayer[static_cast<std::size_t>(layer)] : 0;
+    }
+
     // The in-use and free lists of pool `type` (1–3), or null for other selectors.
     [[nodiscard]] std::vector<BulletRef>* UseList(int type);
     [[nodiscard]] std::vector<BulletRef>* FreeList(int type);
@@ -77,4 +83,6 @@ private:
     [[nodiscard]] const engine::Template* PrefabOf(int type) const;
     // The front of pool `type`'s free list, moved to its in-use list; null when the list is empty.
     [[nodiscard]] engine::GameObject* TakeFree(int type);
+
+    std::array<int, 32> firedOnLayer{};
 };

@@ -20,7 +20,7 @@ struct SoundClips final {
     };
 
     // Effects, played once on the effect source by `AudioManager::PlayOneShot`.
-    static constexpr std::array<std::string_view, 38> kSoundsFX{
+    static constexpr std::array<std::string_view, 39> kSoundsFX{
         // Track and crowd.
         "Boost",
         "ButtonTrigger",
@@ -63,6 +63,7 @@ struct SoundClips final {
         "LoseBonus",
         // Player base.
         "BuildSound",
+        "SoliderGoGo1",
         "SoliderGoGo2",
     };
 };

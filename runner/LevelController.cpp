@@ -449,14 +449,18 @@ void LevelController::ChangeEnemyListWhenLose(const std::vector<const BaseEnemyO
 }
 
 void LevelController::FinishBonus() {
+    EndBonusMap();
+    const int level = PlayerPrefsUtil::Level.Get();
+    kalvo::sdk::FIRhelper::logEvent(BonusWinEventName(level - 1));
+    Myapi::LogEventApi::Instance().logWinLevel(level, 1);
+}
+
+void LevelController::EndBonusMap() {
     PlayerPrefsUtil::memIdxbonusMap.Set(kNoBonus);
     ClearMapAndCastle();
     if (GameMaster* master = GameMaster::Instance) master->isBonusLevel = false;
     PlayerPrefsUtil::IsSecondPlay.Set(0);
     listCurr.clear();
-    const int level = PlayerPrefsUtil::Level.Get();
-    kalvo::sdk::FIRhelper::logEvent(BonusWinEventName(level - 1));
-    Myapi::LogEventApi::Instance().logWinLevel(level, 1);
 }
 
 std::string LevelController::BonusWinEventName(int level) {

@@ -179,8 +179,10 @@ public:
     void OnFightingLose(const std::vector<const BaseEnemyObj*>& survivors);
     // Empties `ListEnemys`, appends copies of `list` (null entries skipped) and saves the army.
     void ChangeEnemyListWhenLose(const std::vector<const BaseEnemyObj*>& list);
-    // End of a bonus map: back to normal levels.
+    // End of a bonus map: back to normal levels, reported as a won bonus map.
     void FinishBonus();
+    // End of a bonus map without the win's reports (a lost bonus level): back to normal levels.
+    void EndBonusMap();
     // Stores the stats a boss fight was rebalanced to and saves the army.
     void afterEditInfo4Display(float ab, float aar, float ap, float eb, float ear, float ep);
     // The analytics event of a finished bonus map that follows level `level` ("level_006_bonus_win").

@@ -55,6 +55,8 @@ engine::GameObject* BuildBullet(engine::Scene& scene, BulletType look, std::stri
     auto* sphere = root->AddComponent<engine::SphereCollider>();
     sphere->radius = kBulletRadius;
     sphere->isTrigger = true;
+    // A bullet steps 2 units a frame: swept, it touches every hit box on its way.
+    sphere->sweep = true;
     root->AddComponent<BulletController>()->bulletType = look;
     return root;
 }

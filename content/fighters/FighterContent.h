@@ -15,6 +15,9 @@ inline constexpr std::string_view kBossController = "Animators/Boss";
 inline constexpr std::string_view kTrooperController = "Animators/Trooper";
 inline constexpr std::string_view kMemberController = "Animators/Troop";
 
+// Layer of the flamethrower's flame; the bonus arena lets it reach only enemy bodies.
+inline constexpr int kFlameLayer = 18;
+
 // Seconds into the boss's "Boss_Dead" clip at which its "PlayDeadFX" event raises the death effect and
 // the rewards.
 inline constexpr float kBossDeadEventTime = 1.0f;

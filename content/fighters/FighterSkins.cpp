@@ -17,25 +17,24 @@
 namespace content::fighters {
 namespace {
 
+constexpr std::string_view kFlameClipPrefix = "Flame_";
+// How far the flame reaches ahead of the muzzle, in world units.
+constexpr float kFlameReach = 6.0f;
+
 std::string SkinPath(std::string_view name) {
     return std::string(HeadHolderSlot::kSkinsFolder) + std::string(name);
 }
 
-constexpr std::string_view kFlamePrefix = "Flame_";
-// The flame reaches this far in front of the muzzle.
-constexpr float kFlameLength = 6.0f;
-constexpr float kFlameWidth = 1.2f;
-
-// A flamethrower's muzzle effect is its flame: hidden until its clip shows it, a trigger on the
-// allies' bullet layer that burns what it touches.
+// The flamethrower's flame, shown while it burns: a trigger reaching a few units ahead whose stay
+// contacts burn bonus enemies' bodies (on the flame's layer, which reaches only those bodies).
 void AddFlame(engine::GameObject& effect) {
-    effect.SetLayer(content::effects::kAllyBulletLayer);
-    auto* box = effect.AddComponent<engine::BoxCollider>();
-    box->size = {kFlameWidth, kFlameWidth, kFlameLength};
-    box->center = {0.0f, 0.0f, kFlameLength * 0.5f};
-    box->isTrigger = true;
-    effect.AddComponent<FlameThrowerBullet>();
     effect.SetActive(false);
+    effect.SetLayer(kFlameLayer);
+    auto* flame = effect.AddComponent<engine::BoxCollider>();
+    flame->size = {1.5f, 1.5f, kFlameReach};
+    flame->center = {0.0f, 0.0f, kFlameReach / 2.0f};
+    flame->isTrigger = true;
+    effect.AddComponent<FlameThrowerBullet>();
 }
 
 // A weapon model: child 0 the shotgun's aim, child 1 the muzzle holder whose child 0 is the muzzle
@@ -54,7 +53,7 @@ engine::GameObject* BuildWeapon(engine::Scene& scene, const WeaponSpec& spec) {
     scene.CreateGameObject("MuzzlePoint", &muzzle->transform())->SetActive(false);
     engine::GameObject* effect = scene.CreateGameObject("MuzzleFX", &muzzle->transform());
     effect->AddComponent<engine::ParticleSystem>();
-    if (spec.animationName == kFlamePrefix) AddFlame(*effect);
+    if (spec.animationName == kFlameClipPrefix) AddFlame(*effect);
     return root;
 }
 

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/ButtonSpawnAlly.h"
 #include "core/BasePopup.h"
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
@@ -39,6 +40,19 @@ using engine::GameObject;
 using engine::Scene;
 
 using namespace content::ui_parts;
+
+// The bonus level's spawn button: a tap sends an ally; its child 1 is the cool-down image that
+// fills while taps wait.
+GameObject* SpawnButton(Scene& scene, GameObject& canvas) {
+    GameObject* button = Button(scene, "btnSpawnAlly", canvas, {0.5f, 0.1f}, {0, 0});
+    button->AddComponent<ButtonSpawnAlly>();
+    GameObject* coolDown = Stretch(scene, "CoolDown", *button);
+    engine::Image* fill = Picture(*coolDown, "ui_cooldown");
+    fill->SetType(engine::Image::Type::Filled);
+    fill->SetFillAmount(0.0f);
+    coolDown->transform().SetSiblingIndex(1);
+    return button;
+}
 
 // ---- The menu and the HUD.
 
@@ -149,7 +163,7 @@ void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
         Picture(*Hidden(Stretch(scene, "Key", *slot)), "key_full");
         ui.keysDisplay[static_cast<std::size_t>(i)] = slot;
     }
-    ui.btnSpawnAlly = Hidden(Button(scene, "btnSpawnAlly", canvas, {0.5f, 0.1f}, {0, 0}));
+    ui.btnSpawnAlly = Hidden(SpawnButton(scene, canvas));
     ui.notifIcon = Hidden(Rect(scene, "notifIcon", canvas, {1.0f, 1.0f}, {-60, -160}, {40, 40}));
 }
 

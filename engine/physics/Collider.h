@@ -48,6 +48,8 @@ public:
     [[nodiscard]] Bounds bounds() const;
     // The shape in local space, before the world scale.
     [[nodiscard]] virtual ColliderShape LocalShape() const = 0;
+    // Whether the shape is swept along its motion between physics steps (see SphereCollider).
+    [[nodiscard]] virtual bool SweepsMotion() const { return false; }
     // The shape's centre in world space, from the current transform.
     [[nodiscard]] glm::vec3 worldCenter() const;
     // Creation order of colliders across the process; contacts are delivered in this order.
@@ -74,10 +76,18 @@ public:
 };
 
 // A sphere of `radius` (local units) around `center`.
+// With `sweep`, each physics step the sphere is swept from where its centre stood at the previous
+// step to where it stands now (a capsule), so a small fast shape touches everything it passed
+// through and never skips a thin target between two steps; enter, stay and exit keep their meaning.
+// The sweep starts afresh whenever the collider joins the world (enabled or activated), so a shape
+// parked and sent out again from elsewhere sweeps nothing on its way there. Queries see the same
+// swept shape as the last step's contacts.
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
+    bool sweep = false;
     [[nodiscard]] ColliderShape LocalShape() const override;
+    [[nodiscard]] bool SweepsMotion() const override { return sweep; }
 };
 
 // A capsule along a local axis (`direction` 0 = x, 1 = y, 2 = z), `height` from tip to tip; a

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <btBulletCollisionCommon.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -150,6 +151,8 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
     proxy->object->setUserPointer(proxy.get());
     proxy->index = proxies.size();
     Refresh(*proxy);
+    // A swept shape joins where it stands: its first sweep starts here.
+    proxy->sweepFrom = proxy->sweptFrom = collider.worldCenter();
     Pose(*proxy, collider.transform().localToWorldMatrix(), collider.LocalShape(), false);
     world->addCollisionObject(proxy->object.get());
     // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
@@ -175,6 +178,7 @@ void CollisionScene::Refresh(ColliderProxy& proxy) {
     proxy.trigger = c.isTrigger;
     proxy.body = c.attachedRigidbody();
     proxy.dynamic = proxy.body && !proxy.body->isKinematic;
+    proxy.sweeps = c.SweepsMotion();
 }
 
 void CollisionScene::Sync() {
@@ -183,35 +187,59 @@ void CollisionScene::Sync() {
         const Collider& c = *proxy->collider;
         const glm::mat4 pose = c.transform().localToWorldMatrix();
         const ColliderShape local = c.LocalShape();
-        if (pose == proxy->pose && local == proxy->localShape && c.center == proxy->center) continue;
+        const bool sweepMoved = proxy->sweeps && proxy->sweepFrom != proxy->sweptFrom;
+        if (pose == proxy->pose && local == proxy->localShape && c.center == proxy->center && !sweepMoved)
+            continue;
         Pose(*proxy, pose, local, true);
     }
+}
+
+void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld) {
+    if (proxy.shape && shape == proxy.worldShape) return;
+    auto built = BuildShape(shape);
+    proxy.object->setCollisionShape(built.get());
+    // Cached algorithms were made for the old shape.
+    if (inWorld && proxy.object->getBroadphaseHandle())
+        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy.object->getBroadphaseHandle(),
+                                                                   dispatcher.get());
+    proxy.shape = std::move(built);
+    proxy.worldShape = shape;
 }
 
 void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local,
                           bool inWorld) {
     const Collider& c = *proxy.collider;
     const Transform& t = c.transform();
-    const ColliderShape scaled = local.Scaled(t.lossyScale());
-    if (!proxy.shape || !(scaled == proxy.worldShape)) {
-        auto shape = BuildShape(scaled);
-        proxy.object->setCollisionShape(shape.get());
-        // Cached algorithms were made for the old shape.
-        if (inWorld && proxy.object->getBroadphaseHandle())
-            broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy.object->getBroadphaseHandle(),
-                                                                       dispatcher.get());
-        proxy.shape = std::move(shape);
-        proxy.worldShape = scaled;
+    ColliderShape scaled = local.Scaled(t.lossyScale());
+    glm::vec3 origin = glm::vec3(pose * glm::vec4(c.center, 1.0f));
+    glm::quat q = t.rotation();
+    if (proxy.sweeps && scaled.kind == ColliderShape::Kind::Sphere) {
+        // The sphere swept from its last step's centre to now: a capsule along the motion.
+        const glm::vec3 motion = origin - proxy.sweepFrom;
+        const float length = glm::length(motion);
+        if (length > kMinExtent) {
+            scaled.kind = ColliderShape::Kind::Capsule;
+            scaled.axis = 1;
+            scaled.height = length + 2.0f * scaled.radius;
+            q = glm::quat(glm::vec3(0.0f, 1.0f, 0.0f), motion / length);
+            origin = proxy.sweepFrom + motion * 0.5f;
+        }
+        proxy.sweptFrom = proxy.sweepFrom;
     }
-    const glm::quat q = t.rotation();
+    SetShape(proxy, scaled, inWorld);
     btTransform placed;
-    placed.setOrigin(ToBt(glm::vec3(pose * glm::vec4(c.center, 1.0f))));
+    placed.setOrigin(ToBt(origin));
     placed.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
     proxy.object->setWorldTransform(placed);
     proxy.pose = pose;
     proxy.center = c.center;
     proxy.localShape = local;
     if (inWorld) world->updateSingleAabb(proxy.object.get());
+}
+
+void CollisionScene::EndStep() {
+    for (auto& proxy : proxies)
+        if (proxy->sweeps) proxy->sweepFrom = glm::vec3(proxy->pose * glm::vec4(proxy->center, 1.0f));
 }
 
 std::vector<ContactPair> CollisionScene::Detect() {

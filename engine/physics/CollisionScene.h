@@ -36,6 +36,10 @@ struct ColliderProxy {
     bool dynamic = false;
     bool trigger = false;
     int layer = 0;
+    // Swept spheres: the world centre at the last physics step, and the one the posed shape starts at.
+    bool sweeps = false;
+    glm::vec3 sweepFrom{0.0f};
+    glm::vec3 sweptFrom{0.0f};
 };
 
 // Bullet's collision world (btDbvtBroadphase) holding one object per registered collider: posing
@@ -57,6 +61,8 @@ public:
     // Every eligible pair whose shapes overlap now (touching counts), sorted by (a, b) serials.
     // Call after Sync.
     [[nodiscard]] std::vector<ContactPair> Detect();
+    // Ends a physics step: swept shapes start their next sweep where they stand now.
+    void EndStep();
 
     // Queries over the current poses (Sync first). See Physics for their contracts.
     bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, unsigned mask, bool hitTriggers);
@@ -72,6 +78,7 @@ private:
 
     void Refresh(ColliderProxy& proxy);
     void Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local, bool inWorld);
+    void SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;

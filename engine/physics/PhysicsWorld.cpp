@@ -72,6 +72,7 @@ void PhysicsWorld::Step(float seconds) {
     IntegrateBodies(seconds);
     collision->Sync();
     const std::vector<ContactPair> found = collision->Detect();
+    collision->EndStep();
     ResolvePenetrations(found);
     contacts.Process(found);
 }

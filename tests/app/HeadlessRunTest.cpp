@@ -130,6 +130,16 @@ TEST_F(HeadlessRunTest, ABonusMapDueBeforeLevelFourEndsAtItsChestAndLevelFourFol
     ASSERT_EQ(run.levels.size(), 2u);
     EXPECT_EQ(run.levels[0].level, 4);
     EXPECT_EQ(run.levels[0].outcome, app::LevelOutcome::Bonus) << run.levels[0].Line();
+    EXPECT_TRUE(std::regex_match(run.levels[0].bonusLine,
+                                 std::regex(R"(^bonus chest  members [1-9]\d*  coins \+300$)")))
+        << run.levels[0].bonusLine;
+    EXPECT_TRUE(run.levels[1].bonusLine.empty()) << run.levels[1].bonusLine;
+    // The chest's burst shakes the phone the strongest way, once.
+    std::ifstream log(dataDir / "services.log");
+    int strongest = 0;
+    for (std::string line; std::getline(log, line);)
+        if (line.ends_with("android vibrate 100, 200")) ++strongest;
+    EXPECT_EQ(strongest, 1);
     EXPECT_EQ(run.levels[1].level, 4);
     EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Timeout) << run.levels[1].Line();
     EXPECT_NE(run.levels[1].outcome, app::LevelOutcome::Bonus) << run.levels[1].Line();
@@ -337,6 +347,29 @@ TEST_F(HeadlessRunTest, TheClockStartsAtLaunchAndAdvancesWithGameTime) {
     // One 1/40 s frame step per frame, however fast the frames ran.
     EXPECT_NEAR(static_cast<double>(last - first), run.frames * 25.0, 100.0);
     EXPECT_FALSE(engine::Clock::IsFixed()) << "the real clock is back after the run";
+}
+
+TEST_F(HeadlessRunTest, TheTapToSpawnArenaPlaysWithRealShotsAndSaysHowItWent) {
+    engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    PlayerPrefsUtil::Level.Set(4);
+    PlayerPrefsUtil::memIdxbonusMap.Set(3);  // the arena, after the three gold runs
+    engine::Prefs::Install(nullptr);
+    const app::RunSummary run = Run(1);
+    ASSERT_EQ(run.levels.size(), 1u);
+    const std::string& line = run.levels[0].bonusLine;
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(
+        line, parts,
+        std::regex(R"(^bonus arena  (win |lose)  waves ([0-5])  enemies (\d+)  shot (\d+)  )"
+                   R"(dead zone (\d+)  allies (\d+)  fallen (\d+)  bullets ally (\d+) enemy (\d+)$)")))
+        << line;
+    EXPECT_GT(std::stoi(parts[6]), 0);  // allies sent
+    EXPECT_GT(std::stoi(parts[8]), 0);  // bullets of the allies
+    EXPECT_GT(std::stoi(parts[9]), 0);  // and of the enemies
+    if (parts[1] == "win ") {
+        EXPECT_EQ(parts[2], "5");
+        EXPECT_EQ(std::stoi(parts[4]) + std::stoi(parts[5]), std::stoi(parts[3]));
+    }
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(BonusLevelControllerTest, WinsOnceEveryWaveHasComeAndEveryEnemyHasDied) {
 
 TEST_F(BonusLevelControllerTest, LosesWhenEveryAllyHasDied) {
     controller->SpawnAlly();
-    StepFrames(1);
+    StepFrames(100);  // an ally dies at its slot, not on its way there
     for (const auto& ally : std::vector(controller->listAllies)) {
         auto* fighter = ally->GetComponent<AllyLevelBonus>();
         fighter->damageCount = fighter->HitLimit();
@@ -198,7 +198,7 @@ TEST_F(BonusLevelControllerTest, ALostBonusLevelsInterstitialOpensTheEndPanelOnc
     network->fullHeld = true;
 
     controller->SpawnAlly();
-    StepFrames(1);
+    StepFrames(100);  // an ally dies at its slot, not on its way there
     for (const auto& ally : std::vector(controller->listAllies)) {
         auto* fighter = ally->GetComponent<AllyLevelBonus>();
         fighter->damageCount = fighter->HitLimit();
@@ -228,6 +228,17 @@ TEST_F(BonusLevelControllerTest, SuccessiveBossesCarryTheGunRotation) {
         engine::Destroy(boss);
     }
     EXPECT_EQ(guns, (std::vector<int>{1, 2, 3, 4, 5, 2, 3}));
+}
+
+TEST_F(BonusLevelControllerTest, ASavedGunThatIsNoGunGivesGunOne) {
+    for (const int saved : {-3, 6, 99}) {
+        PlayerPrefsUtil::currentMemBossGun.Set(saved);
+        engine::GameObject* boss =
+            engine::Instantiate(engine::TemplateRegistry::Load(content::bonus::kBossPath));
+        EXPECT_EQ(boss->GetComponent<BossLevelBonus>()->currentIndexGun, 1) << saved;
+        EXPECT_EQ(PlayerPrefsUtil::currentMemBossGun.Get(), 2) << saved;
+        engine::Destroy(boss);
+    }
 }
 
 TEST_F(BonusLevelControllerTest, FlameLandsOneHitPerEightStayContacts) {

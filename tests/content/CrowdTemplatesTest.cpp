@@ -43,10 +43,15 @@ protected:
                                                               : nullptr;
     }
 
+    // Live shots of the allies: bullets and beams on their bullet layer, and the flamethrower's flame
+    // on its own layer.
     [[nodiscard]] int ShotsOnTheAllyBulletLayer() const {
         int shots = 0;
-        for (engine::Collider* collider : scene->FindObjectsOfType<engine::Collider>())
-            if (collider->gameObject().layer() == content::effects::kAllyBulletLayer) ++shots;
+        for (engine::Collider* collider : scene->FindObjectsOfType<engine::Collider>()) {
+            const int layer = collider->gameObject().layer();
+            if (layer == content::effects::kAllyBulletLayer || layer == content::fighters::kFlameLayer)
+                ++shots;
+        }
         return shots;
     }
 

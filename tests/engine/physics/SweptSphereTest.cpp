@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using engine::GameObject;
+
+// A small fast shot moved by hand between physics steps, like a bullet's per-frame step, towards a
+// thin capsule target standing on the z axis.
+class SweptSphereTest : public physics_test::PhysicsTest {
+protected:
+    static constexpr float kShotRadius = 0.15f;
+    static constexpr float kStep = 2.0f;
+
+    GameObject* Target(float z, float radius) {
+        GameObject* target = At("target", {0, 0, z});
+        auto* capsule = target->AddComponent<engine::CapsuleCollider>();
+        capsule->radius = radius;
+        capsule->height = 1.8f;
+        capsule->isTrigger = true;
+        Log(target);
+        return target;
+    }
+    GameObject* Shot(bool sweep) {
+        GameObject* shot = At("shot", {0, 0, 0});
+        AddSphere(shot, kShotRadius, true)->sweep = sweep;
+        return shot;
+    }
+    // Flies the shot `steps` steps along +z, one step per frame, and counts the target's enters.
+    int EntersAlongZ(GameObject* shot, int steps) {
+        int enters = 0;
+        for (int i = 0; i < steps; ++i) {
+            shot->transform().SetPosition(shot->transform().position() + glm::vec3(0, 0, kStep));
+            StepFrames(1);
+            for (const std::string& line : Take())
+                if (line == "target.TriggerEnter(shot)") ++enters;
+        }
+        return enters;
+    }
+};
+
+TEST_F(SweptSphereTest, SweptShotTouchesEveryTargetItPassesThrough) {
+    // Every stop position of a 0.4 target between 15 and 17: a sampled shot misses some, a swept one
+    // touches each exactly once.
+    int sampledHits = 0;
+    int sweptHits = 0;
+    for (int k = 0; k < 40; ++k) {
+        for (bool sweep : {false, true}) {
+            GameObject* target = Target(15.0f + 0.05f * static_cast<float>(k), 0.4f);
+            GameObject* shot = Shot(sweep);
+            StepFrames(1);
+            Take();
+            const int enters = EntersAlongZ(shot, 12);
+            (sweep ? sweptHits : sampledHits) += enters > 0 ? 1 : 0;
+            if (sweep) {
+                EXPECT_EQ(enters, 1) << "target at " << 15.0f + 0.05f * k;
+            }
+            engine::Destroy(target);
+            engine::Destroy(shot);
+            StepFrames(1);
+            Take();
+        }
+    }
+    EXPECT_LT(sampledHits, 40);
+    EXPECT_EQ(sweptHits, 40);
+}
+
+TEST_F(SweptSphereTest, SweptShotExitsTheStepAfterItHasPassed) {
+    Target(5.0f, 0.4f);
+    GameObject* shot = Shot(true);
+    StepFrames(1);
+    Take();
+    shot->transform().SetPosition({0, 0, 4.8f});  // sweeps into the target
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"target.TriggerEnter(shot)"});
+    shot->transform().SetPosition({0, 0, 6.8f});  // sweeps on from inside it, and out
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"target.TriggerStay(shot)"});
+    shot->transform().SetPosition({0, 0, 8.8f});
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"target.TriggerExit(shot)"});
+}
+
+TEST_F(SweptSphereTest, ShotSentOutAgainFromElsewhereSweepsNothingOnTheWay) {
+    Target(5.0f, 0.4f);
+    GameObject* shot = Shot(true);
+    StepFrames(1);
+    Take();
+    // Parked, moved across the target while inactive, and sent out again beyond it.
+    shot->SetActive(false);
+    shot->transform().SetPosition({0, 0, 10.0f});
+    shot->SetActive(true);
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SweptSphereTest, ShotThatStopsIsASphereAgain) {
+    Target(5.0f, 0.4f);
+    GameObject* shot = Shot(true);
+    StepFrames(1);
+    shot->transform().SetPosition({0, 0, 4.2f});
+    StepFrames(1);
+    shot->transform().SetPosition({0, 0, 3.0f});  // back out of reach, then still
+    StepFrames(1);
+    Take();
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    const auto found = engine::Physics::OverlapSphere({0, 0, 4.2f}, 0.01f);
+    EXPECT_TRUE(
+        std::ranges::none_of(found, [&](const engine::Collider* c) { return &c->gameObject() == shot; }));
+}
+
+}  // namespace
