@@ -6,8 +6,9 @@
 //
 // BM_BulletReferenceStep does the same work on Bullet's collision world directly, the way a program
 // written for Bullet alone would: the track is static and never re-posed, only the members' bounds
-// are updated, layers are group/mask bits filtered in the broadphase, and the touching pairs are
-// read from the persistent manifolds. Its time is the floor the engine's step is measured against.
+// are updated, layers are group/mask bits filtered in the broadphase, the broadphase predicts
+// motion as the engine's does, and the touching pairs are read from the persistent manifolds. Its time is the
+// floor the engine's step is measured against.
 
 #include <benchmark/benchmark.h>
 
@@ -118,12 +119,16 @@ BENCHMARK(BM_PhysicsStep)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
+// The broadphase setting the engine uses: bounds reach one half-size ahead of a moving object.
+constexpr float kBoundsPrediction = 1.0f;
+
 // The scene of BM_PhysicsStep built on Bullet alone.
 class BulletTrack {
 public:
     explicit BulletTrack(int members)
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
         world.setForceUpdateAllAabbs(false);
+        broadphase.setVelocityPrediction(kBoundsPrediction);
         tileShape.setMargin(0.01f);
         obstacleShape.setMargin(0.01f);
         for (int i = 0; i < kTiles; ++i) {

@@ -16,6 +16,10 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Rounding of box edges used by the convex tests (box–sphere and box–box are exact).
 constexpr float kBoxMargin = 0.01f;
+// How far ahead of a moving collider its broadphase bounds reach, in halves of its size: a collider
+// moving steadily then crosses its bounds (and has its pairs searched again) every few steps
+// instead of every step. It only widens the candidate pairs; contacts are decided by the shapes.
+constexpr float kBoundsPrediction = 1.0f;
 // Rays are cut to this length so single-precision casts stay accurate.
 constexpr float kMaxRayLength = 1e5f;
 
@@ -180,6 +184,7 @@ CollisionScene::CollisionScene()
     // Only colliders that moved get a new bounding box (Pose updates it).
     world->setForceUpdateAllAabbs(false);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    broadphase->setVelocityPrediction(kBoundsPrediction);
     layerMatrixVersion = Physics::layerMatrixVersion();
 }
 
