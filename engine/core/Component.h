@@ -69,8 +69,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These two do nothing and tell the scene that this component has no such hook, so it is not
+    // called again (an override has no reason to call them).
+    virtual void Update() { noUpdate = true; }
+    virtual void LateUpdate() { noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -100,6 +102,8 @@ private:
     bool startQueued = false;
     bool awaitingConstruction = false;
     bool destroyed = false;
+    bool noUpdate = false;      // its Update is Component's own
+    bool noLateUpdate = false;  // its LateUpdate is Component's own
     size_t sceneIndex = 0;
     std::vector<uint64_t> routineIds;
     std::vector<Method> methods;
