@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "content/scene/GameScene.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Scene;
@@ -88,6 +90,8 @@ private:
     [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
     void AnswerPanels();
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
+    // The canvas element at a name path, looked up once and remembered while it lives.
+    [[nodiscard]] engine::GameObject* Element(engine::GameObject& canvas, const std::string& path);
     [[nodiscard]] bool BackInMenu() const;
     [[nodiscard]] bool PastCastleDetector() const;
     [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
@@ -112,6 +116,7 @@ private:
     std::vector<Sight> sights;
     bool relifting = false;
     int chestTaps = 0;
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> elements;
 };
 
 }  // namespace app
