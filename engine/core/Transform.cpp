@@ -187,8 +187,12 @@ void Transform::MarkChanged() {
 
 void Transform::RefreshWorld() const {
     if (!worldStale) return;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot) *
-                            glm::scale(glm::mat4(1.0f), localScl);
+    // Translation * rotation * scale, written out: the same values without two matrix products.
+    glm::mat4 local = glm::mat4_cast(localRot);
+    local[0] *= localScl.x;
+    local[1] *= localScl.y;
+    local[2] *= localScl.z;
+    local[3] = glm::vec4(localPos, 1.0f);
     if (parentTransform) {
         parentTransform->RefreshWorld();
         worldMatrix = parentTransform->worldMatrix * local;
