@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -92,7 +93,8 @@ private:
 
     struct Method {
         std::string name;
-        std::function<void(const MethodArg&)> fn;
+        // Shared, so a call holds the function alive (it may re-register methods) without a copy.
+        std::shared_ptr<const std::function<void(const MethodArg&)>> fn;
     };
 
     GameObject* owner = nullptr;
