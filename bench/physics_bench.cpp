@@ -7,11 +7,13 @@
 // BM_BulletReferenceStep does the same work on Bullet's collision world directly, the way a program
 // written for Bullet alone would: the track is static and never re-posed, only the members' bounds
 // are updated, layers are group/mask bits filtered in the broadphase, the broadphase predicts
-// motion as the engine's does, and the touching pairs are read from the persistent manifolds. Its time is the
+// motion and spheres meet boxes in Bullet's dedicated test as in the engine, and the touching pairs
+// are read from the persistent manifolds. Its time is the
 // floor the engine's step is measured against.
 
 #include <benchmark/benchmark.h>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
@@ -129,6 +131,9 @@ public:
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
         world.setForceUpdateAllAabbs(false);
         broadphase.setVelocityPrediction(kBoundsPrediction);
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         tileShape.setMargin(0.01f);
         obstacleShape.setMargin(0.01f);
         for (int i = 0; i < kTiles; ++i) {
@@ -200,6 +205,8 @@ private:
     }
 
     btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btCollisionWorld world;

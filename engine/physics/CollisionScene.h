@@ -11,6 +11,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
 
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
@@ -99,6 +100,8 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> world;
     std::unique_ptr<PairFilter> filter;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> swappedSphereBox;
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::size_t parkedCount = 0;
     const std::vector<Rigidbody*>* bodies = nullptr;
