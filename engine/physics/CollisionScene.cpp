@@ -279,17 +279,16 @@ void CollisionScene::Repair(ColliderProxy& proxy) {
 }
 
 void CollisionScene::Sync() {
-    // Rules first, for every collider, so that pairs made while posing see this step's rules.
     const bool matrixChanged = layerMatrixVersion != Physics::layerMatrixVersion();
     layerMatrixVersion = Physics::layerMatrixVersion();
+    // One pass. A pair made while posing may meet another collider's rules of the last step; every
+    // collider whose rules changed offers its pairs again at the end, and the dispatcher drops any
+    // pair its rules now forbid.
     repairs.clear();
     for (auto& proxy : proxies) {
         if (proxy->parked) continue;
         if (matrixChanged) proxy->changedAt = detections;
         if (Refresh(*proxy)) repairs.push_back(proxy.get());
-    }
-    for (auto& proxy : proxies) {
-        if (proxy->parked) continue;
         const Collider& c = *proxy->collider;
         const std::uint64_t changes = c.transform().changeCount();
         const ColliderShape local = c.LocalShape();
