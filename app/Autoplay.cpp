@@ -326,13 +326,20 @@ bool Autoplay::TapFirstActive(std::initializer_list<std::string> paths) {
     engine::GameObject* canvas = game.canvas.Get();
     if (!canvas) return false;
     for (const std::string& path : paths) {
-        engine::GameObject* target = FindPath(canvas->transform(), path);
+        engine::GameObject* target = Element(*canvas, path);
         if (target && target->activeInHierarchy()) {
             finger.TapElement(path);
             return true;
         }
     }
     return false;
+}
+
+engine::GameObject* Autoplay::Element(engine::GameObject& canvas, const std::string& path) {
+    if (const auto it = elements.find(path); it != elements.end() && it->second) return it->second.Get();
+    engine::GameObject* found = FindPath(canvas.transform(), path);
+    if (found) elements[path] = engine::Ref<engine::GameObject>(found);
+    return found;
 }
 
 void Autoplay::AnswerPanels() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/BaseVisit.h"
 #include "app/BonusSummary.h"
 #include "content/scene/GameScene.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Scene;
@@ -109,6 +111,8 @@ private:
     [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
     void AnswerPanels();
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
+    // The canvas element at a name path, looked up once and remembered while it lives.
+    [[nodiscard]] engine::GameObject* Element(engine::GameObject& canvas, const std::string& path);
     [[nodiscard]] bool BackInMenu() const;
     [[nodiscard]] bool PastCastleDetector() const;
     [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
@@ -146,6 +150,7 @@ private:
     std::string stopNote;
     bool promoClicked = false;
     BonusSummary bonusSummary;
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> elements;
 };
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// One whole level played headless with crowds of 50, 150 and 300 members: the crowd runs a short
+// One whole level played headless with crowds of 50, 150, 300 and 1,000 members: the crowd runs a short
 // laid track (a boost straight and a plain module) to the castle, crosses both detectors, deploys and
 // fights an army of a third of its size until the battle is decided. Reported per crowd size:
 // - sim_s_per_wall_s: simulated seconds per wall-clock second of the stepped frames (scene building
@@ -170,7 +170,7 @@ void CastleLevel(benchmark::State& state) {
     engine::Prefs::Install(nullptr);
     engine::Log::SetSink({});
 }
-BENCHMARK(CastleLevel)->Arg(50)->Arg(150)->Arg(300)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(CastleLevel)->Arg(50)->Arg(150)->Arg(300)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,11 +3,22 @@
 // static boxes (100 ground tiles, 100 trigger obstacles). Members ignore each other by layer.
 // Reported per step, for 100, 300 and 1,000 members, with a fitted growth curve (expected near
 // linear: every member is re-posed and tests a handful of nearby boxes).
+//
+// BM_BulletReferenceStep does the same work on Bullet's collision world directly, the way a program
+// written for Bullet alone would: the track is static and never re-posed, only the members' bounds
+// are updated, layers are group/mask bits filtered in the broadphase, the broadphase predicts
+// motion and spheres meet boxes in Bullet's dedicated test as in the engine, and the touching pairs
+// are read from the persistent manifolds. Its time is the
+// floor the engine's step is measured against.
 
 #include <benchmark/benchmark.h>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletCollisionCommon.h>
+
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -67,6 +78,17 @@ engine::GameObject* BuildCrowd(engine::Scene& scene, int members) {
     return root;
 }
 
+// The counters of a stepping benchmark: touching pairs per step (the first step included) and time
+// per member.
+void Report(benchmark::State& state, int members, long contacts) {
+    state.counters["contacts_per_step"] =
+        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations() + 1));
+    state.counters["per_member"] =
+        benchmark::Counter(static_cast<double>(members),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(members);
+}
+
 void BM_PhysicsStep(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     engine::Physics::ResetSettings();
@@ -87,17 +109,130 @@ void BM_PhysicsStep(benchmark::State& state) {
     long contacts = 0;
     for (HitCounter* counter : scene->FindObjectsOfType<HitCounter>())
         contacts += counter->contacts;
-    state.counters["contacts_per_step"] =
-        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations() + 1));
-    state.counters["per_member"] =
-        benchmark::Counter(static_cast<double>(members),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetComplexityN(members);
+    Report(state, members, contacts);
     scene.reset();
     engine::Physics::ResetSettings();
 }
 
 BENCHMARK(BM_PhysicsStep)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+// The broadphase setting the engine uses: bounds reach one half-size ahead of a moving object.
+constexpr float kBoundsPrediction = 1.0f;
+
+// The scene of BM_PhysicsStep built on Bullet alone.
+class BulletTrack {
+public:
+    explicit BulletTrack(int members)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
+        world.setForceUpdateAllAabbs(false);
+        broadphase.setVelocityPrediction(kBoundsPrediction);
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        tileShape.setMargin(0.01f);
+        obstacleShape.setMargin(0.01f);
+        for (int i = 0; i < kTiles; ++i) {
+            AddStatic(tileShape, {0, -0.5f, i * kTileLength});
+            AddStatic(obstacleShape, {(i % 2 ? 3.0f : -3.0f), 1, i * kTileLength + 5}, true);
+        }
+        const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(members))));
+        for (int i = 0; i < members; ++i) {
+            const btVector3 local{(i % columns - columns * 0.5f) * kSpacing, 0.3f, -(i / columns) * kSpacing};
+            auto& member = objects.emplace_back(std::make_unique<btCollisionObject>());
+            member->setCollisionShape(&memberShape);
+            member->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            member->setActivationState(DISABLE_DEACTIVATION);
+            offsets.push_back(local);
+            members_.push_back(member.get());
+            world.addCollisionObject(member.get(), kMemberBit, kTrackBit);
+        }
+        MoveCrowd(0.0f);
+    }
+
+    // Places every member around the crowd's position along the track.
+    void MoveCrowd(float z) {
+        btTransform placed;
+        placed.setIdentity();
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            placed.setOrigin(offsets[i] + btVector3(0, 0, z));
+            members_[i]->setWorldTransform(placed);
+        }
+    }
+
+    // One step; the number of member pairs that touch.
+    long Step() {
+        world.performDiscreteCollisionDetection();
+        long touching = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+            for (int i = 0; i < manifold.getNumContacts(); ++i) {
+                if (manifold.getContactPoint(i).getDistance() <= 0.0f) {
+                    ++touching;
+                    break;
+                }
+            }
+        }
+        return touching;
+    }
+
+    ~BulletTrack() {
+        for (auto& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+
+private:
+    static constexpr int kMemberBit = 1 << kMemberLayer;
+    static constexpr int kTrackBit = 1 << kTrackLayer;
+
+    void AddStatic(btCollisionShape& shape, const btVector3& at, bool trigger = false) {
+        auto& object = objects.emplace_back(std::make_unique<btCollisionObject>());
+        object->setCollisionShape(&shape);
+        if (trigger)
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        btTransform placed;
+        placed.setIdentity();
+        placed.setOrigin(at);
+        object->setWorldTransform(placed);
+        world.addCollisionObject(object.get(), kTrackBit, kMemberBit);
+        object->setActivationState(ISLAND_SLEEPING);  // never re-posed: its bounds are never updated
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world;
+    btBoxShape tileShape{btVector3(15, 0.5f, kTileLength * 0.5f)};
+    btBoxShape obstacleShape{btVector3(2, 1, 0.5f)};
+    btSphereShape memberShape{0.35f};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<btCollisionObject*> members_;
+    std::vector<btVector3> offsets;
+};
+
+void BM_BulletReferenceStep(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    BulletTrack track(members);
+    long contacts = track.Step();
+    float z = 0.0f;
+    const float trackEnd = (kTiles - 5) * kTileLength;
+    for (auto _ : state) {
+        z = z + kRunSpeed * kStep > trackEnd ? 0.0f : z + kRunSpeed * kStep;
+        track.MoveCrowd(z);
+        contacts += track.Step();
+    }
+    Report(state, members, contacts);
+}
+
+BENCHMARK(BM_BulletReferenceStep)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)

@@ -185,6 +185,9 @@ void ConfigureCrowdLayers() {
         engine::Physics::IgnoreLayerCollision(kNeutralCharacterLayer, layer, true);
     }
     engine::Physics::IgnoreLayerCollision(kAllyCharacterLayer, kAllyCharacterLayer, true);
+    // The crowd's own shots leave from inside the crowd and pass through it: nothing acts on them there.
+    for (int layer : {kAllyCharacterLayer, kAllyHitBoxLayer})
+        engine::Physics::IgnoreLayerCollision(content::effects::kAllyBulletLayer, layer, true);
 }
 
 void BuildNeutralSoldier(engine::Scene& scene, engine::GameObject& root) {

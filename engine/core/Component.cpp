@@ -55,13 +55,14 @@ void Component::RegisterMethod(std::string name, std::function<void()> fn) {
 }
 
 void Component::RegisterMethod(std::string name, std::function<void(const MethodArg&)> fn) {
+    auto shared = std::make_shared<const std::function<void(const MethodArg&)>>(std::move(fn));
     for (Method& m : methods) {
         if (m.name == name) {
-            m.fn = std::move(fn);
+            m.fn = std::move(shared);
             return;
         }
     }
-    methods.push_back({std::move(name), std::move(fn)});
+    methods.push_back({std::move(name), std::move(shared)});
 }
 
 bool Component::HasMethod(std::string_view name) const {
@@ -71,8 +72,8 @@ bool Component::HasMethod(std::string_view name) const {
 bool Component::CallMethod(std::string_view name, const MethodArg& arg) {
     for (const Method& m : methods) {
         if (m.name != name) continue;
-        auto fn = m.fn;  // the method may register others while it runs
-        fn(arg);
+        const auto fn = m.fn;  // the method may register others while it runs
+        (*fn)(arg);
         return true;
     }
     Log::Debug("engine: no method '" + std::string(name) + "' on object '" + owner->name() + "'");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -69,8 +70,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These two do nothing and tell the scene that this component has no such hook, so it is not
+    // called again (an override has no reason to call them).
+    virtual void Update() { noUpdate = true; }
+    virtual void LateUpdate() { noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The application went to the background (true) or came back (false).
@@ -92,7 +95,8 @@ private:
 
     struct Method {
         std::string name;
-        std::function<void(const MethodArg&)> fn;
+        // Shared, so a call holds the function alive (it may re-register methods) without a copy.
+        std::shared_ptr<const std::function<void(const MethodArg&)>> fn;
     };
 
     GameObject* owner = nullptr;
@@ -102,6 +106,8 @@ private:
     bool startQueued = false;
     bool awaitingConstruction = false;
     bool destroyed = false;
+    bool noUpdate = false;      // its Update is Component's own
+    bool noLateUpdate = false;  // its LateUpdate is Component's own
     size_t sceneIndex = 0;
     std::vector<uint64_t> routineIds;
     std::vector<Method> methods;

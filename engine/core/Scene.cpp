@@ -159,19 +159,30 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const size_t count = componentOrder.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = componentOrder[i];
-        if (c && c->started && c->isActiveAndEnabled()) c->Update();
-    }
+    RunHook(updateOrder, false);
 }
 
 void Scene::RunLateUpdates() {
-    const size_t count = componentOrder.size();
+    RunHook(lateUpdateOrder, true);
+}
+
+void Scene::RunHook(std::vector<Component*>& order, bool late) {
+    const auto hasNone = [late](const Component* c) { return late ? c->noLateUpdate : c->noUpdate; };
+    // By index and count: components added meanwhile wait for the next frame.
+    const size_t count = order.size();
+    bool prune = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = componentOrder[i];
-        if (c && c->started && c->isActiveAndEnabled()) c->LateUpdate();
+        Component* c = order[i];
+        if (c->IsAlive() && c->started && c->isActiveAndEnabled()) {
+            if (late) {
+                c->LateUpdate();
+            } else {
+                c->Update();
+            }
+        }
+        prune = prune || hasNone(c);
     }
+    if (prune) std::erase_if(order, hasNone);
 }
 
 // ---- components -------------------------------------------------------------------------------
@@ -179,6 +190,8 @@ void Scene::RunLateUpdates() {
 void Scene::Register(Component& component) {
     component.sceneIndex = componentOrder.size();
     componentOrder.push_back(&component);
+    updateOrder.push_back(&component);
+    lateUpdateOrder.push_back(&component);
     if (constructionDepth > 0) {
         component.awaitingConstruction = true;
         pendingAwake.push_back(&component);
@@ -284,6 +297,8 @@ void Scene::FreeDestroyed() {
     for (size_t i = 0; i < objects.size(); ++i)
         objects[i]->sceneIndex = i;
     std::erase(componentOrder, nullptr);
+    std::erase_if(updateOrder, [](const Component* c) { return c->destroyed; });
+    std::erase_if(lateUpdateOrder, [](const Component* c) { return c->destroyed; });
     for (size_t i = 0; i < componentOrder.size(); ++i)
         componentOrder[i]->sceneIndex = i;
 }

@@ -156,6 +156,9 @@ private:
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
+    // Update (or LateUpdate) of every started, live, active and enabled component of `order`, then
+    // drops those found to have none.
+    void RunHook(std::vector<Component*>& order, bool late);
     void FreeDestroyed();
     void DestroyTree(GameObject& object);
     void TearDownComponent(Component& component, bool objectWasActive);
@@ -165,6 +168,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     size_t liveObjects = 0;
     std::vector<Component*> componentOrder;  // creation order; null where destroyed
+    // Creation order, less those found to have no Update (or LateUpdate) of their own.
+    std::vector<Component*> updateOrder;
+    std::vector<Component*> lateUpdateOrder;
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingAwake;
     std::vector<std::unique_ptr<Component>> destroyedComponents;

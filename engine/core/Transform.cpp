@@ -82,6 +82,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRot = EulerToQuat(degrees);
+    MarkChanged();
 }
 
 glm::vec3 Transform::position() const {
@@ -90,15 +91,18 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPos = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+    MarkChanged();
 }
 
 glm::quat Transform::rotation() const {
-    return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
+    RefreshWorld();
+    return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     localRot =
         parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q) : glm::normalize(q);
+    MarkChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -109,7 +113,8 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+    RefreshWorld();
+    return worldScale;
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -149,6 +154,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     const glm::quat turn = EulerToQuat(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRot = glm::normalize(localRot * turn);
+        MarkChanged();
     } else {
         SetRotation(turn * rotation());
     }
@@ -161,9 +167,43 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot) *
-                      glm::scale(glm::mat4(1.0f), localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    RefreshWorld();
+    return worldMatrix;
+}
+
+std::uint64_t Transform::changeCount() const {
+    // Read clean, so the next change marks it stale again and moves the count on.
+    RefreshWorld();
+    return changes;
+}
+
+void Transform::MarkChanged() {
+    if (worldStale) return;
+    worldStale = true;
+    ++changes;
+    for (Transform* child : children)
+        child->MarkChanged();
+}
+
+void Transform::RefreshWorld() const {
+    if (!worldStale) return;
+    // Translation * rotation * scale, written out: the same values without two matrix products.
+    glm::mat4 local = glm::mat4_cast(localRot);
+    local[0] *= localScl.x;
+    local[1] *= localScl.y;
+    local[2] *= localScl.z;
+    local[3] = glm::vec4(localPos, 1.0f);
+    if (parentTransform) {
+        parentTransform->RefreshWorld();
+        worldMatrix = parentTransform->worldMatrix * local;
+        worldRotation = glm::normalize(parentTransform->worldRotation * localRot);
+        worldScale = parentTransform->worldScale * localScl;
+    } else {
+        worldMatrix = local;
+        worldRotation = localRot;
+        worldScale = localScl;
+    }
+    worldStale = false;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -207,14 +247,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = owner->activeInHierarchy();
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
-    const glm::vec3 worldScale = lossyScale();
+    const glm::vec3 scaleInWorld = lossyScale();
     DetachFromParent();
     parentTransform = newParent;
     if (newParent) newParent->children.push_back(this);
+    MarkChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScl = newParent ? SafeDivide(worldScale, newParent->lossyScale()) : worldScale;
+        localScl = newParent ? SafeDivide(scaleInWorld, newParent->lossyScale()) : scaleInWorld;
+        MarkChanged();
     }
     owner->OnParentChanged(wasActive);
 }
@@ -224,6 +266,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parentTransform->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parentTransform = nullptr;
+    MarkChanged();
 }
 
 Transform& Transform::root() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,11 +27,20 @@ public:
 
     // Local pose, relative to the parent (the world when there is none).
     [[nodiscard]] glm::vec3 localPosition() const { return localPos; }
-    void SetLocalPosition(const glm::vec3& p) { localPos = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPos = p;
+        MarkChanged();
+    }
     [[nodiscard]] glm::quat localRotation() const { return localRot; }
-    void SetLocalRotation(const glm::quat& q) { localRot = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRot = glm::normalize(q);
+        MarkChanged();
+    }
     [[nodiscard]] glm::vec3 localScale() const { return localScl; }
-    void SetLocalScale(const glm::vec3& s) { localScl = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScl = s;
+        MarkChanged();
+    }
     // Local Euler angles in degrees, each in [0, 360).
     [[nodiscard]] glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -61,6 +71,7 @@ public:
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
+    // Cached until this transform or an ancestor changes.
     [[nodiscard]] glm::mat4 localToWorldMatrix() const;
     [[nodiscard]] glm::mat4 worldToLocalMatrix() const;
     [[nodiscard]] glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -91,10 +102,20 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform& other) const;
     [[nodiscard]] const std::vector<Transform*>& Children() const { return children; }
 
+    // A number that changes whenever the world pose may have changed since it was last read: a
+    // change of this transform's local pose or parent, or of any ancestor's. Equal readings mean an
+    // unchanged world pose, so a system can skip work for objects that did not move.
+    [[nodiscard]] std::uint64_t changeCount() const;
+
 private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    // Marks the cached world pose of this subtree stale. A stale transform's descendants are stale
+    // too, so the walk stops at the first one already marked.
+    void MarkChanged();
+    // Brings the cached world pose up to date (parents first).
+    void RefreshWorld() const;
 
     GameObject* owner;
     glm::vec3 localPos{0.0f};
@@ -102,6 +123,12 @@ private:
     glm::vec3 localScl{1.0f};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
+    // World pose cache, valid while `worldStale` is false.
+    mutable bool worldStale = true;
+    mutable std::uint64_t changes = 0;
+    mutable glm::mat4 worldMatrix{1.0f};
+    mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale{1.0f};
 };
 
 // Quaternion from Euler degrees in the engine's order (roll z, then pitch x, then yaw y).

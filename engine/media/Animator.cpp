@@ -48,15 +48,25 @@ bool Animator::SetController(std::string_view name) {
 void Animator::Rebind() {
     layers.clear();
     clips.clear();
+    triggerParameters.clear();
     parameters.clear();
     pending.clear();
     if (!bound) return;
     for (const AnimatorParameter& p : bound->parameters)
         parameters[p.name] = {p.type, p.defaultValue};
     for (const AnimatorLayer& layer : bound->layers) {
+        std::vector<Parameter*>& triggers = triggerParameters.emplace_back();
+        for (const AnimatorTriggerTransition& t : layer.triggers) {
+            const auto it = parameters.find(t.trigger);
+            const bool isTrigger =
+                it != parameters.end() && it->second.type == AnimatorParameterType::Trigger;
+            triggers.push_back(isTrigger ? &it->second : nullptr);
+        }
         std::vector<StateClip>& stateClips = clips.emplace_back();
         for (const AnimatorState& state : layer.states) {
             StateClip& sc = stateClips.emplace_back();
+            if (!state.speedParameter.empty())
+                sc.speedParameter = FindParameter(state.speedParameter, AnimatorParameterType::Float);
             sc.clip = AnimationClipTable::Find(state.clip);
             if (!sc.clip) {
                 Log::Debug("engine: animator '" + gameObject().name() + "': state '" + state.name +
@@ -231,12 +241,8 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 double Animator::StateRate(size_t layer, int state) const {
-    const AnimatorState& s = bound->layers[layer].states[state];
-    double rate = s.speed;
-    if (!s.speedParameter.empty()) {
-        const Parameter* p = FindParameter(s.speedParameter, AnimatorParameterType::Float);
-        rate *= p ? p->value : 1.0f;
-    }
+    double rate = bound->layers[layer].states[state].speed;
+    if (const Parameter* p = ClipOf(layer, state).speedParameter) rate *= p->value;
     return rate;
 }
 
@@ -263,22 +269,16 @@ void Animator::Tick(float seconds) {
             CheckExit(i, before);
         }
     }
-    std::vector<unsigned> generations;
-    generations.reserve(layers.size());
-    for (const Layer& l : layers)
-        generations.push_back(l.generation);
-    FireEvents(generations);
+    FireEvents();
 }
 
 void Animator::TakeTrigger(size_t layer) {
     const AnimatorLayer& desc = bound->layers[layer];
     const Layer& l = layers[layer];
     const int heading = l.fading ? l.next.state : l.current.state;
-    for (const AnimatorTriggerTransition& t : desc.triggers) {
-        Parameter* trigger = nullptr;
-        if (const auto it = parameters.find(t.trigger);
-            it != parameters.end() && it->second.type == AnimatorParameterType::Trigger)
-            trigger = &it->second;
+    for (size_t k = 0; k < desc.triggers.size(); ++k) {
+        const AnimatorTriggerTransition& t = desc.triggers[k];
+        Parameter* trigger = triggerParameters[layer][k];
         if (!trigger || trigger->value == 0) continue;
         if (!t.from.empty() && (heading < 0 || desc.states[heading].name != t.from)) continue;
         if (desc.FindState(t.target) < 0) {
@@ -351,14 +351,24 @@ void Animator::CollectEvents(size_t layer, const StateClip& clip, double from, d
     }
 }
 
-void Animator::FireEvents(const std::vector<unsigned>& generations) {
-    std::vector<PendingEvent> due;
+void Animator::FireEvents() {
+    if (pending.empty()) return;
+    // Taken out of the members for the time of the calls: a handler may tick this animator again.
+    std::vector<unsigned> generations = std::move(firingGenerations);
+    generations.clear();
+    for (const Layer& l : layers)
+        generations.push_back(l.generation);
+    std::vector<PendingEvent> due = std::move(firing);
+    due.clear();
     due.swap(pending);
     for (const PendingEvent& e : due) {
         if (!IsAlive()) return;
         if (e.layer >= layers.size() || layers[e.layer].generation != generations[e.layer]) continue;
         gameObject().SendMessage(e.functionName, e.parameter);
     }
+    due.clear();
+    firing = std::move(due);
+    firingGenerations = std::move(generations);
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------

@@ -115,14 +115,15 @@ private:
         double fadeElapsed = 0;
         unsigned generation = 0;  // changes whenever the layer's state is set from outside a tick
     };
+    struct Parameter {
+        AnimatorParameterType type;
+        float value;
+    };
     struct StateClip {
         std::shared_ptr<const AnimationClip> clip;  // null when the clip is unknown
         double length = 1;
         bool loop = false;
-    };
-    struct Parameter {
-        AnimatorParameterType type;
-        float value;
+        const Parameter* speedParameter = nullptr;  // the float parameter scaling its speed, if any
     };
     struct PendingEvent {
         size_t layer;
@@ -140,7 +141,7 @@ private:
     void CheckExit(size_t layer, double before);
     void Advance(size_t layer, Playback& playback, double frameSeconds);
     void CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart);
-    void FireEvents(const std::vector<unsigned>& generations);
+    void FireEvents();
     Parameter* FindParameter(std::string_view name, AnimatorParameterType type, std::string_view verb);
     [[nodiscard]] const Parameter* FindParameter(std::string_view name, AnimatorParameterType type) const;
     [[nodiscard]] bool ValidLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
@@ -148,8 +149,14 @@ private:
     std::shared_ptr<const AnimatorController> bound;
     std::vector<Layer> layers;
     std::vector<std::vector<StateClip>> clips;
+    // Per layer, the trigger parameter of each trigger transition (null when it has none).
+    std::vector<std::vector<Parameter*>> triggerParameters;
+    // Names are resolved once in Rebind: nodes of this map keep their place while it lives.
     std::map<std::string, Parameter, std::less<>> parameters;
     std::vector<PendingEvent> pending;
+    // Buffers kept between ticks so that a tick allocates nothing (a nested tick makes its own).
+    std::vector<PendingEvent> firing;
+    std::vector<unsigned> firingGenerations;
     unsigned generationCounter = 0;  // source of unique layer generations
     bool registered = false;
     bool rebindOnEnable = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/CollisionScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -52,12 +53,31 @@ Collider::~Collider() {
     assert(proxy == nullptr && "a collider is freed while still in the physics world");
 }
 
+namespace {
+
+// The first live, enabled body among an object's components.
+Rigidbody* BodyOn(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        if (body && body->IsAlive() && body->isActiveAndEnabled()) return body;
+    }
+    return nullptr;
+}
+
+bool CarriesOneOf(const GameObject& object, const std::vector<Rigidbody*>& bodies) {
+    return std::any_of(bodies.begin(), bodies.end(),
+                       [&](const Rigidbody* body) { return &body->gameObject() == &object; });
+}
+
+}  // namespace
+
 Rigidbody* Collider::attachedRigidbody() const {
+    // In a world, only the objects that carry one of its enabled bodies need a look.
+    const std::vector<Rigidbody*>* enabled = proxy ? proxy->bodies : nullptr;
+    if (enabled && enabled->empty()) return nullptr;
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        for (const auto& component : t->gameObject().Components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body && body->IsAlive() && body->isActiveAndEnabled()) return body;
-        }
+        if (enabled && !CarriesOneOf(t->gameObject(), *enabled)) continue;
+        if (Rigidbody* body = BodyOn(t->gameObject())) return body;
     }
     return nullptr;
 }
@@ -94,6 +114,10 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (auto* world = scene().FindSystem<PhysicsWorld>()) world->Remove(*this);
+}
+
+void Collider::OnDestroy() {
+    if (auto* world = scene().FindSystem<PhysicsWorld>()) world->Drop(*this);
 }
 
 ColliderShape BoxCollider::LocalShape() const {

@@ -61,11 +61,13 @@ protected:
     void OnEnable() final;
     // Leaves the physics world; the exits of its contacts are delivered at once (see PhysicsWorld).
     void OnDisable() final;
+    // Frees its place in the physics world.
+    void OnDestroy() final;
 
 private:
     friend class PhysicsWorld;
     std::uint64_t creationSerial;
-    ColliderProxy* proxy = nullptr;  // owned by the physics world while registered
+    ColliderProxy* proxy = nullptr;  // owned by the physics world from the first enable to destruction
 };
 
 // A box of `size` (local units) around `center`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +18,10 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Rounding of box edges used by the convex tests (box–sphere and box–box are exact).
 constexpr float kBoxMargin = 0.01f;
+// How far ahead of a moving collider its broadphase bounds reach, in halves of its size: a collider
+// moving steadily then crosses its bounds (and has its pairs searched again) every few steps
+// instead of every step. It only widens the candidate pairs; contacts are decided by the shapes.
+constexpr float kBoundsPrediction = 1.0f;
 // Rays are cut to this length so single-precision casts stay accurate.
 constexpr float kMaxRayLength = 1e5f;
 
@@ -54,13 +59,19 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) {
     return nullptr;
 }
 
-// The contact rule of two colliders this step, or none: never within one object or one body;
-// the layer matrix of the moment; a trigger on either side makes a trigger pair (no body needed);
-// two solid colliders make a collision pair when at least one has a dynamic body.
+// Whether two colliders may pair at all under the rules that Bullet's pair cache filters on: never
+// a parked one, never within one object or one body, and only on layers the matrix lets touch.
+bool Pairable(const ColliderProxy& p, const ColliderProxy& q) {
+    if (p.parked || q.parked) return false;
+    if (&p.collider->gameObject() == &q.collider->gameObject()) return false;
+    if (p.body && p.body == q.body) return false;
+    return !Physics::GetIgnoreLayerCollision(p.layer, q.layer);
+}
+
+// The contact rule of two pairable colliders this step, or none: a trigger on either side makes a
+// trigger pair (no body needed); two solid colliders make a collision pair when at least one has a
+// dynamic body.
 std::optional<ContactKind> PairKind(const ColliderProxy& p, const ColliderProxy& q) {
-    if (&p.collider->gameObject() == &q.collider->gameObject()) return std::nullopt;
-    if (p.body && p.body == q.body) return std::nullopt;
-    if (Physics::GetIgnoreLayerCollision(p.layer, q.layer)) return std::nullopt;
     if (p.trigger || q.trigger) return ContactKind::Trigger;
     if (p.dynamic || q.dynamic) return ContactKind::Collision;
     return std::nullopt;
@@ -68,49 +79,83 @@ std::optional<ContactKind> PairKind(const ColliderProxy& p, const ColliderProxy&
 
 // Whether a query accepts a collider.
 bool QueryAccepts(const ColliderProxy& p, unsigned mask, bool hitTriggers) {
+    if (p.parked) return false;
     if (p.layer < 0 || p.layer > 31 || (mask & (1u << p.layer)) == 0) return false;
     return hitTriggers || !p.trigger;
 }
 
 }  // namespace
 
-// Bullet's dispatcher with the engine's pair rules: the near callback runs the narrow phase only
-// for eligible pairs, from fresh manifolds, and records the pairs that overlap.
+// Keeps pairs that can never make a contact out of Bullet's pair cache, with the rules of the
+// moment (CollisionScene re-offers a collider's pairs when its rules change).
+class CollisionScene::PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        return Pairable(ProxyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject)),
+                        ProxyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject)));
+    }
+};
+
+// Bullet's dispatcher with the engine's pair rules: pairs that are no longer pairable leave the
+// pair cache, the narrow phase runs only for eligible pairs, from fresh manifolds, and the pairs
+// that overlap are recorded. A pair of two colliders unchanged since the last pass keeps the
+// points of that pass.
 class CollisionScene::Dispatcher final : public btCollisionDispatcher {
 public:
-    explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
-        setNearCallback(&Dispatcher::NearCallback);
-    }
-    // Eligibility is decided in the near callback, with the rules of the moment.
+    explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
+    // Eligibility is decided per pair, with the rules of the moment.
     bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
 
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        struct Visit final : btOverlapCallback {
+            Visit(Dispatcher& self, const btDispatcherInfo& info) : self(self), info(info) {}
+            bool processOverlap(btBroadphasePair& pair) override { return self.Visit(pair, info); }
+            Dispatcher& self;
+            const btDispatcherInfo& info;
+        };
+        Visit visit(*this, info);
+        pairCache->processAllOverlappingPairs(&visit, dispatcher, info);
+    }
+
     std::vector<ContactPair>* sink = nullptr;
+    std::uint64_t pass = 0;  // this detection pass
 
 private:
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base,
-                             const btDispatcherInfo& info) {
-        auto& self = static_cast<Dispatcher&>(base);
+    // One pair of the cache; true to drop it from the cache.
+    bool Visit(btBroadphasePair& pair, const btDispatcherInfo& info) {
         const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const ColliderProxy& p0 = ProxyOf(object0);
         const ColliderProxy& p1 = ProxyOf(object1);
+        if (!Pairable(p0, p1)) return true;
         const std::optional<ContactKind> kind = PairKind(p0, p1);
-        if (!kind || !self.sink) return;
-        btManifoldArray manifolds;
-        // Persistent points would outlive the overlap they came from; each step starts afresh.
-        if (pair.m_algorithm) {
-            pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i)
-                manifolds[i]->clearManifold();
+        if (!kind || !sink) return false;
+        const bool unchanged = pair.m_algorithm && p0.changedAt < pass && p1.changedAt < pass;
+        if (!unchanged) {
+            // Persistent points would outlive the overlap they came from; each pass starts afresh.
+            if (pair.m_algorithm) {
+                manifolds.resize(0);
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i) {
+                    if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+                }
+            }
+            btCollisionDispatcher::defaultNearCallback(pair, *this, info);
         }
-        btCollisionDispatcher::defaultNearCallback(pair, base, info);
-        if (!pair.m_algorithm) return;
+        if (!pair.m_algorithm) return false;
         manifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(manifolds);
+        Record(p0, p1, *kind);
+        return false;
+    }
+
+    // Records the pair when a point of its manifolds touches.
+    void Record(const ColliderProxy& p0, const ColliderProxy& p1, ContactKind kind) {
         const bool zeroFirst = p0.collider->serial() < p1.collider->serial();
         const ColliderProxy& a = zeroFirst ? p0 : p1;
         const ColliderProxy& b = zeroFirst ? p1 : p0;
-        ContactPair found{a.collider, b.collider, *kind, a.body, b.body, {}};
+        ContactPair found{a.collider, b.collider, kind, a.body, b.body, {}};
         bool touching = false;
         for (int m = 0; m < manifolds.size(); ++m) {
             const btPersistentManifold& manifold = *manifolds[m];
@@ -120,23 +165,38 @@ private:
                 const btManifoldPoint& point = manifold.getContactPoint(i);
                 if (point.getDistance() > 0.0f) continue;
                 touching = true;
-                if (*kind == ContactKind::Trigger) break;
+                if (kind == ContactKind::Trigger) break;
                 const glm::vec3 at =
                     ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
                 found.points.push_back({at, ToGlm(point.m_normalWorldOnB) * towardsA, point.getDistance()});
             }
         }
-        if (touching) self.sink->push_back(std::move(found));
+        if (touching) sink->push_back(std::move(found));
     }
+
+    btManifoldArray manifolds;  // scratch, kept to save an allocation per pair
 };
 
 CollisionScene::CollisionScene()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<Dispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
-      world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())) {
+      world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())),
+      filter(std::make_unique<PairFilter>()),
+      sphereBox(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()) {
     // Only colliders that moved get a new bounding box (Pose updates it).
     world->setForceUpdateAllAabbs(false);
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    broadphase->setVelocityPrediction(kBoundsPrediction);
+    // Bullet's dedicated sphere-box test in place of the general convex one: several times faster,
+    // and it decides touching as the general test does (random and near-face poses compared), with
+    // depths within a tenth of a millimetre.
+    auto boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere->m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
+    swappedSphereBox = std::move(boxSphere);
+    layerMatrixVersion = Physics::layerMatrixVersion();
 }
 
 CollisionScene::~CollisionScene() {
@@ -147,6 +207,7 @@ CollisionScene::~CollisionScene() {
 ColliderProxy* CollisionScene::Add(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->collider = &collider;
+    proxy->bodies = bodies;
     proxy->object = std::make_unique<btCollisionObject>();
     proxy->object->setUserPointer(proxy.get());
     proxy->index = proxies.size();
@@ -163,6 +224,7 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
 
 void CollisionScene::Remove(ColliderProxy* proxy) {
     if (!proxy) return;
+    if (proxy->parked) --parkedCount;
     world->removeCollisionObject(proxy->object.get());
     const std::size_t index = proxy->index;
     if (index + 1 != proxies.size()) {
@@ -172,25 +234,82 @@ void CollisionScene::Remove(ColliderProxy* proxy) {
     proxies.pop_back();
 }
 
-void CollisionScene::Refresh(ColliderProxy& proxy) {
+void CollisionScene::Park(ColliderProxy& proxy) {
+    if (proxy.parked) return;
+    // Its pairs leave the pair cache in the next pass, and no new one is made meanwhile.
+    proxy.parked = true;
+    ++parkedCount;
+}
+
+void CollisionScene::Unpark(ColliderProxy& proxy) {
+    if (!proxy.parked) return;
+    proxy.parked = false;
+    --parkedCount;
+    Refresh(proxy);
+    // Back in the world where it stands now: its first sweep starts here.
+    proxy.sweepFrom = proxy.sweptFrom = proxy.collider->worldCenter();
+    Pose(proxy, proxy.collider->transform().localToWorldMatrix(), proxy.collider->LocalShape(), true);
+    Repair(proxy);
+}
+
+bool CollisionScene::Refresh(ColliderProxy& proxy) {
     const Collider& c = *proxy.collider;
-    proxy.layer = c.gameObject().layer();
-    proxy.trigger = c.isTrigger;
-    proxy.body = c.attachedRigidbody();
-    proxy.dynamic = proxy.body && !proxy.body->isKinematic;
+    const int layer = c.gameObject().layer();
+    const bool trigger = c.isTrigger;
+    Rigidbody* body = c.attachedRigidbody();
+    const bool dynamic = body && !body->isKinematic;
+    const bool rulesChanged = layer != proxy.layer || body != proxy.body;
+    if (rulesChanged || trigger != proxy.trigger || dynamic != proxy.dynamic) proxy.changedAt = detections;
+    proxy.layer = layer;
+    proxy.trigger = trigger;
+    proxy.body = body;
+    proxy.dynamic = dynamic;
     proxy.sweeps = c.SweepsMotion();
+    return rulesChanged;
+}
+
+void CollisionScene::Repair(ColliderProxy& proxy) {
+    struct Offer final : btBroadphaseAabbCallback {
+        Offer(btBroadphaseProxy* self, btOverlappingPairCache& cache) : self(self), cache(cache) {}
+        bool process(const btBroadphaseProxy* other) override {
+            if (other != self) cache.addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+            return true;
+        }
+        btBroadphaseProxy* self;
+        btOverlappingPairCache& cache;
+    };
+    btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle();
+    if (!handle || proxy.parked) return;
+    Offer offer(handle, *broadphase->getOverlappingPairCache());
+    broadphase->aabbTest(handle->m_aabbMin, handle->m_aabbMax, offer);
 }
 
 void CollisionScene::Sync() {
+    const bool matrixChanged = layerMatrixVersion != Physics::layerMatrixVersion();
+    layerMatrixVersion = Physics::layerMatrixVersion();
+    // One pass. A pair made while posing may meet another collider's rules of the last step; every
+    // collider whose rules changed offers its pairs again at the end, and the dispatcher drops any
+    // pair its rules now forbid.
+    repairs.clear();
     for (auto& proxy : proxies) {
-        Refresh(*proxy);
+        if (proxy->parked) continue;
+        if (matrixChanged) proxy->changedAt = detections;
+        if (Refresh(*proxy)) repairs.push_back(proxy.get());
         const Collider& c = *proxy->collider;
-        const glm::mat4 pose = c.transform().localToWorldMatrix();
+        const std::uint64_t changes = c.transform().changeCount();
         const ColliderShape local = c.LocalShape();
         const bool sweepMoved = proxy->sweeps && proxy->sweepFrom != proxy->sweptFrom;
-        if (pose == proxy->pose && local == proxy->localShape && c.center == proxy->center && !sweepMoved)
+        if (changes == proxy->transformChanges && local == proxy->localShape && c.center == proxy->center &&
+            !sweepMoved)
             continue;
-        Pose(*proxy, pose, local, true);
+        Pose(*proxy, c.transform().localToWorldMatrix(), local, true);
+    }
+    if (matrixChanged) {
+        for (auto& proxy : proxies)
+            Repair(*proxy);
+    } else {
+        for (ColliderProxy* proxy : repairs)
+            Repair(*proxy);
     }
 }
 
@@ -212,6 +331,7 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
     const Transform& t = c.transform();
     ColliderShape scaled = local.Scaled(t.lossyScale());
     glm::vec3 origin = glm::vec3(pose * glm::vec4(c.center, 1.0f));
+    proxy.posedCenter = origin;
     glm::quat q = t.rotation();
     if (proxy.sweeps && scaled.kind == ColliderShape::Kind::Sphere) {
         // The sphere swept from its last step's centre to now: a capsule along the motion.
@@ -231,22 +351,25 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
     placed.setOrigin(ToBt(origin));
     placed.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
     proxy.object->setWorldTransform(placed);
-    proxy.pose = pose;
+    proxy.transformChanges = t.changeCount();
     proxy.center = c.center;
     proxy.localShape = local;
+    proxy.changedAt = detections;
     if (inWorld) world->updateSingleAabb(proxy.object.get());
 }
 
 void CollisionScene::EndStep() {
     for (auto& proxy : proxies)
-        if (proxy->sweeps) proxy->sweepFrom = glm::vec3(proxy->pose * glm::vec4(proxy->center, 1.0f));
+        if (proxy->sweeps) proxy->sweepFrom = proxy->posedCenter;
 }
 
 std::vector<ContactPair> CollisionScene::Detect() {
     std::vector<ContactPair> found;
     dispatcher->sink = &found;
+    dispatcher->pass = detections;
     world->performDiscreteCollisionDetection();
     dispatcher->sink = nullptr;
+    ++detections;
     std::sort(found.begin(), found.end(), [](const ContactPair& x, const ContactPair& y) {
         if (x.a->serial() != y.a->serial()) return x.a->serial() < y.a->serial();
         return x.b->serial() < y.b->serial();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
 
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
@@ -27,7 +29,7 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionShape> shape;
     std::size_t index = 0;  // place in CollisionScene::proxies
     // Last pose source, so unchanged colliders skip the broadphase update.
-    glm::mat4 pose{0.0f};
+    std::uint64_t transformChanges = 0;
     glm::vec3 center{0.0f};
     ColliderShape localShape;
     ColliderShape worldShape;
@@ -40,11 +42,21 @@ struct ColliderProxy {
     bool sweeps = false;
     glm::vec3 sweepFrom{0.0f};
     glm::vec3 sweptFrom{0.0f};
+    // The unswept world centre it was last posed at.
+    glm::vec3 posedCenter{0.0f};
+    // Disabled: kept in the world out of every pair and query until it is enabled again.
+    bool parked = false;
+    // Enabled bodies of the world, where attached bodies are looked up (null: search every object).
+    const std::vector<Rigidbody*>* bodies = nullptr;
+    // The detection pass (CollisionScene's count) before which it was last posed or had its rules
+    // changed; pairs of two colliders unchanged since the last pass keep that pass's result.
+    std::uint64_t changedAt = 0;
 };
 
 // Bullet's collision world (btDbvtBroadphase) holding one object per registered collider: posing
-// from transforms, the narrow-phase overlap of eligible pairs, and ray and sphere queries.
-// Main thread only.
+// from transforms, the narrow-phase overlap of eligible pairs, and ray and sphere queries. Pairs
+// that the layer matrix, a shared object or body, or a parked side rule out never enter Bullet's
+// pair cache. Main thread only.
 class CollisionScene final {
 public:
     CollisionScene();
@@ -55,6 +67,13 @@ public:
     // Creates and poses the collider's object; the proxy lives until Remove.
     ColliderProxy* Add(Collider& collider);
     void Remove(ColliderProxy* proxy);
+    // Takes a proxy out of every pair and query while keeping its Bullet object (a disabled
+    // collider, often a pooled one that comes back soon), and brings it back posed afresh.
+    void Park(ColliderProxy& proxy);
+    void Unpark(ColliderProxy& proxy);
+    // The world's enabled bodies (kept by PhysicsWorld), so that attached bodies are found without
+    // searching every object's components.
+    void SetBodies(const std::vector<Rigidbody*>* enabledBodies) { bodies = enabledBodies; }
     // Reads layers, trigger flags and bodies again and re-poses every collider whose transform or
     // shape changed since the last sync.
     void Sync();
@@ -71,20 +90,33 @@ public:
     [[nodiscard]] std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, unsigned mask,
                                                        bool hitTriggers);
 
-    [[nodiscard]] std::size_t size() const { return proxies.size(); }
+    // Colliders in the world, parked ones left out.
+    [[nodiscard]] std::size_t size() const { return proxies.size() - parkedCount; }
 
 private:
     class Dispatcher;
+    class PairFilter;
 
-    void Refresh(ColliderProxy& proxy);
+    // Reads layer, trigger flag and body again; true when a rule of pairing (layer, body) changed.
+    bool Refresh(ColliderProxy& proxy);
     void Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local, bool inWorld);
     void SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld);
+    // Offers Bullet's pair cache every pair of `proxy` that overlaps now (after a rule changed).
+    void Repair(ColliderProxy& proxy);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> world;
+    std::unique_ptr<PairFilter> filter;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> swappedSphereBox;
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
+    std::size_t parkedCount = 0;
+    const std::vector<Rigidbody*>* bodies = nullptr;
+    std::uint64_t detections = 0;  // detection passes run
+    std::uint64_t layerMatrixVersion = 0;
+    std::vector<ColliderProxy*> repairs;  // scratch of Sync
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 struct Settings {
     std::array<unsigned, 32> collides;  // bit j of row i: layers i and j make contacts
     glm::vec3 gravity;
+    std::uint64_t matrixVersion = 0;
 };
 
 Settings& Current() {
@@ -58,6 +59,7 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
         return;
     }
     auto& rows = Current().collides;
+    const auto before = rows;
     if (collide) {
         rows[a] |= 1u << b;
         rows[b] |= 1u << a;
@@ -65,6 +67,11 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
         rows[a] &= ~(1u << b);
         rows[b] &= ~(1u << a);
     }
+    if (rows != before) ++Current().matrixVersion;
+}
+
+std::uint64_t Physics::layerMatrixVersion() {
+    return Current().matrixVersion;
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -90,6 +97,7 @@ void Physics::SetGravity(const glm::vec3& value) {
 
 void Physics::ResetSettings() {
     Current().collides.fill(~0u);
+    ++Current().matrixVersion;
     Current().gravity = kDefaultGravity;
 }
 

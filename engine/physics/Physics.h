@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     [[nodiscard]] static bool GetIgnoreLayerCollision(int a, int b);
     // Bit i set when `layer` makes contacts with layer i; 0 for a bad layer.
     [[nodiscard]] static unsigned GetLayerCollisionMask(int layer);
+    // Grows whenever the layer matrix changes, so the physics worlds know to read it again.
+    [[nodiscard]] static std::uint64_t layerMatrixVersion();
 
     // World acceleration of bodies that use gravity, units / s²; (0, −9.81, 0) by default.
     [[nodiscard]] static glm::vec3 gravity();

@@ -33,6 +33,7 @@ glm::vec3 VelocityOf(const Rigidbody* body) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : owner(scene), collision(std::make_unique<CollisionScene>()) {
+    collision->SetBodies(&bodies);
     hookId = owner.AddPhaseHook(FramePhase::Physics, [this] { Step(owner.time().deltaTime); });
 }
 
@@ -45,15 +46,24 @@ std::size_t PhysicsWorld::colliderCount() const {
 }
 
 void PhysicsWorld::Add(Collider& collider) {
-    if (!collider.proxy) collider.proxy = collision->Add(collider);
+    if (!collider.proxy) {
+        collider.proxy = collision->Add(collider);
+    } else {
+        collision->Unpark(*collider.proxy);
+    }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    if (!collider.proxy) return;
+    if (!collider.proxy || collider.proxy->parked) return;
     // Out of the world first, so queries made by exit callbacks no longer see it.
+    collision->Park(*collider.proxy);
+    contacts.Leave(collider, !owner.isTearingDown());
+}
+
+void PhysicsWorld::Drop(Collider& collider) {
+    Remove(collider);
     collision->Remove(collider.proxy);
     collider.proxy = nullptr;
-    contacts.Leave(collider, !owner.isTearingDown());
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {

@@ -25,8 +25,9 @@ class Rigidbody;
 // 4. dynamic bodies are pushed out of solid contacts and lose their approaching normal velocity;
 // 5. contact callbacks (see ContactTracker).
 // A collider leaves the world in its OnDisable (disable, deactivation, destroy) and the exits of its
-// contacts are delivered right then, inside that call. A step with zero scaled time (paused) does
-// nothing. Main thread only.
+// contacts are delivered right then, inside that call; a disabled collider's Bullet object is kept
+// parked, out of every pair and query, until it is enabled again or destroyed. A step with zero scaled time
+// (paused) does nothing. Main thread only.
 class PhysicsWorld final : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -54,8 +55,12 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
+    // Enters the collider, or brings back its parked object.
     void Add(Collider& collider);
+    // Parks the collider (see above) and delivers its exits.
     void Remove(Collider& collider);
+    // Removes the collider's object for good (it is destroyed).
+    void Drop(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
     void IntegrateBodies(float seconds);

@@ -1,15 +1,19 @@
 // The game's one scene: every controller wired, the panels' buttons found and pressed by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "battle/BaseEnemyObj.h"
 #include "battle/BloodFXDelayer.h"
+#include "battle/BulletType.h"
 #include "battle/EndgameController.h"
 #include "battle/EndgameDetector.h"
 #include "battle/PoolEnemy.h"
+#include "battle/PoolingBullet.h"
+#include "content/effects/EffectsContent.h"
 #include "content/scene/GameScene.h"
 #include "content/scene/Panels.h"
 #include "core/ButtonController.h"
@@ -215,6 +219,37 @@ TEST_F(GameSceneTest, TheHeroAndEverySoldierCarryAFighterRecord) {
     }
     for (engine::GameObject* object : scene->FindGameObjectsWithTag("NeutralChar"))
         EXPECT_NE(object->GetComponent<BaseEnemyObj>(), nullptr) << object->name();
+}
+
+// Records the layers of the colliders its object touches.
+class TouchedLayers final : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider& other) override { layers.push_back(other.gameObject().layer()); }
+    std::vector<int> layers;
+};
+
+TEST_F(GameSceneTest, TheCrowdsOwnShotsPassThroughTheCrowd) {
+    StepFrames(1);
+    ASSERT_TRUE(game.crowd && PoolingBullet::Instance);
+    engine::GameObject* hero = game.crowd->AlliesCrowd.empty() ? nullptr : game.crowd->AlliesCrowd[0].Get();
+    ASSERT_NE(hero, nullptr);
+    const glm::vec3 chest = hero->transform().position() + glm::vec3(0, 1, 0);
+    engine::GameObject* shot =
+        PoolingBullet::Instance->SpawnBullet(chest, nullptr, content::effects::kAllyBulletLayer, {0, 0, 0},
+                                             BulletMoveType::Straight, BulletPoolType::Normal);
+    ASSERT_NE(shot, nullptr);
+    auto* touched = shot->AddComponent<TouchedLayers>();
+    engine::GameObject* enemyShot =
+        PoolingBullet::Instance->SpawnBullet(chest, nullptr, content::effects::kEnemyBulletLayer, {0, 0, 0},
+                                             BulletMoveType::Straight, BulletPoolType::Normal);
+    ASSERT_NE(enemyShot, nullptr);
+    StepFrames(1);
+    const int character = hero->transform().GetChild(0)->gameObject().layer();
+    const int hitBox = hero->transform().GetChild(1)->gameObject().layer();
+    EXPECT_EQ(std::count(touched->layers.begin(), touched->layers.end(), character), 0);
+    EXPECT_EQ(std::count(touched->layers.begin(), touched->layers.end(), hitBox), 0);
+    // An enemy's shot still reaches the hero's hit box, which sends it back to its pool.
+    EXPECT_FALSE(enemyShot->activeSelf());
 }
 
 TEST_F(GameSceneTest, AResultIsAnsweredThroughTheNamedButtonsBackToANewLevel) {

@@ -71,6 +71,46 @@ TEST_F(LifecycleTest, UpdatesFollowCreationOrderAcrossObjects) {
               (Journal{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
 }
 
+// Has a LateUpdate of its own but no Update.
+class LateOnly final : public Component {
+public:
+    explicit LateOnly(std::vector<std::string>& journal) : journal(journal) {}
+
+protected:
+    void LateUpdate() override { journal.push_back("late.LateUpdate"); }
+
+private:
+    std::vector<std::string>& journal;
+};
+
+// Has no hook at all.
+class Plain final : public Component {};
+
+// Components without a hook are left out of its pass; the others keep their creation order and
+// their every frame, through disabling, destroying neighbours and new arrivals.
+TEST_F(LifecycleTest, EachHookReachesExactlyTheComponentsThatHaveIt) {
+    GameObject* object = Create("o");
+    object->AddComponent<LateOnly>(journal);
+    Recorder* a = AddRecorder(object, "a");
+    Component* plain = object->AddComponent<Plain>();
+    AddRecorder(Create("p"), "b");
+    StepFrames(2);
+    Take();
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.Update", "b.Update", "late.LateUpdate", "a.LateUpdate", "b.LateUpdate"}));
+    a->SetEnabled(false);
+    engine::Destroy(plain);
+    AddRecorder(object, "c");
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable", "c.Awake", "c.OnEnable", "c.Start", "b.Update", "c.Update",
+                               "late.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    a->SetEnabled(true);
+    Take();
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"a.Update", "b.Update", "c.Update", "late.LateUpdate", "a.LateUpdate",
+                               "b.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
     GameObject* go = Create("a");
     go->SetActive(false);

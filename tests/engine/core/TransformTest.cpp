@@ -83,6 +83,42 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseAndAppendsLast) {
     ExpectNear(a->transform().position(), a->transform().localPosition());
 }
 
+// World reads are cached: every way of moving an ancestor must reach the cached pose of a
+// grandchild, and the change count moves exactly when the world pose may have changed.
+TEST_F(TransformTest, CachedWorldPoseFollowsEveryAncestorChange) {
+    GameObject* root = Create("root");
+    GameObject* middle = Create("middle", &root->transform());
+    GameObject* leaf = Create("leaf", &middle->transform());
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    engine::Transform& t = leaf->transform();
+    const auto worldOrigin = [&] { return vec3(t.localToWorldMatrix() * glm::vec4(0, 0, 0, 1)); };
+    ExpectNear(worldOrigin(), {0, 0, 1});
+    std::uint64_t count = t.changeCount();
+    EXPECT_EQ(t.changeCount(), count) << "reading changes nothing";
+    const auto expectMoved = [&](const vec3& origin, const char* what) {
+        EXPECT_NE(t.changeCount(), count) << what;
+        ExpectNear(worldOrigin(), origin);
+        count = t.changeCount();
+    };
+    root->transform().SetPosition({5, 0, 0});
+    expectMoved({5, 0, 1}, "root moved");
+    middle->transform().SetLocalScale({2, 2, 2});
+    expectMoved({5, 0, 2}, "middle scaled");
+    EXPECT_FLOAT_EQ(t.lossyScale().x, 2.0f);
+    root->transform().Rotate({0, 90, 0});
+    expectMoved({7, 0, 0}, "root turned");
+    ExpectNear(t.forward(), {1, 0, 0});
+    GameObject* other = Create("other");
+    other->transform().SetPosition({0, 10, 0});
+    middle->transform().SetParent(&other->transform(), false);
+    expectMoved({0, 10, 2}, "middle re-parented");
+    other->transform().SetLocalEulerAngles({0, 0, 0});
+    middle->transform().SetParent(nullptr, false);
+    expectMoved({0, 0, 2}, "middle detached");
+    other->transform().SetPosition({1, 1, 1});
+    EXPECT_EQ(t.changeCount(), count) << "an unrelated object moved";
+}
+
 TEST_F(TransformTest, ParentCyclesAreRefused) {
     GameObject* a = Create("a");
     GameObject* b = Create("b", &a->transform());

@@ -163,3 +163,90 @@ INSTANTIATE_TEST_SUITE_P(Probes, RotatedScaledBoxTest,
                                          ProbeCase{{0, 0.7f, -1}, false}));  // above it
 
 }  // namespace
+
+namespace {
+
+// A pooled object hidden and shown again between two steps: the exit comes at the hide, and the
+// next step finds the pair afresh, as an enter, wherever the object came back.
+TEST_F(CollisionSceneTest, ColliderHiddenAndShownWithinAStepEntersAgain) {
+    GameObject* target = At("target", {0, 0, 0});
+    AddBox(target, glm::vec3(2.0f), true);
+    Log(target);
+    GameObject* bullet = At("bullet", {0, 0, 0});
+    AddSphere(bullet, 0.2f);
+    GameObject* other = At("other", {10, 0, 0});
+    AddBox(other, glm::vec3(2.0f), true);
+    Log(other);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"target.TriggerEnter(bullet)"}));
+
+    bullet->SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"target.TriggerExit(bullet)"}));
+    bullet->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"target.TriggerEnter(bullet)"}));
+
+    // Hidden for a step (its pairs are dropped), then shown where it was.
+    bullet->transform().SetPosition({0.05f, 0, 0});
+    StepFrames(1);
+    bullet->SetActive(false);
+    StepFrames(1);
+    bullet->SetActive(true);
+    Take();
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"target.TriggerEnter(bullet)"}));
+
+    bullet->SetActive(false);
+    bullet->transform().SetPosition({10, 0, 0});
+    bullet->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"target.TriggerExit(bullet)", "other.TriggerEnter(bullet)"}));
+}
+
+TEST_F(CollisionSceneTest, HiddenColliderIsInNoQueryUntilShown) {
+    GameObject* box = At("box", {0, 0, 5});
+    AddBox(box);
+    auto& world = scene->System<engine::PhysicsWorld>();
+    const engine::Ray ray{{0, 0, 0}, {0, 0, 1}};
+    ASSERT_TRUE(Physics::Raycast(ray));
+    box->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(ray));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 1.0f).empty());
+    EXPECT_EQ(world.colliderCount(), 0u);
+    box->transform().SetPosition({0, 0, 8});
+    box->SetActive(true);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, &hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    EXPECT_EQ(world.colliderCount(), 1u);
+}
+
+// Two colliders that stay where they are keep their pair step after step, and any change to
+// either side (a move, a new size, a trigger flag) is seen at the next step.
+TEST_F(CollisionSceneTest, RestingPairsReportEveryStepAndSeeEveryChange) {
+    GameObject* ground = At("ground", {0, 0, 0});
+    AddBox(ground, {10, 1, 10});
+    Log(ground);
+    GameObject* pad = At("pad", {0, 1, 0});
+    engine::BoxCollider* padBox = AddBox(pad, {1, 1, 1}, true);
+    StepFrames(3);
+    EXPECT_EQ(Take(),
+              (Journal{"ground.TriggerEnter(pad)", "ground.TriggerStay(pad)", "ground.TriggerStay(pad)"}));
+    padBox->size = {1, 0.5f, 1};  // the pad no longer reaches the ground's top at y 0.5
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerExit(pad)"}));
+    padBox->size = {1, 1, 1};
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerEnter(pad)"}));
+    padBox->isTrigger = false;  // two solid static colliders make no contact
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerExit(pad)"}));
+    padBox->isTrigger = true;
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerEnter(pad)"}));
+    pad->transform().SetPosition({0, 1.02f, 0});  // lifted clear, still within the broadphase's margin
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerExit(pad)"}));
+}
+
+}  // namespace
