@@ -1,5 +1,7 @@
 #include "base/BaseRecord.h"
 
+#include "core/JsonEscape.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -45,46 +47,6 @@ void ReadTowers(const MyJson::JsonValue& record, BaseState& state) {
 
 }  // namespace
 
-std::string EscapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (byte < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
-}
-
 std::string TowerElement(const TowerRecord& tower) {
     return "{\"id\":" + std::to_string(tower.id) + ",\"level\":" + std::to_string(tower.level) +
            ",\"isDestroyed\":" + std::to_string(tower.isDestroyed) + "}";
@@ -104,7 +66,8 @@ std::string WriteHead(const std::vector<TowerRecord>& towers, int currentcoin, i
 }
 
 std::string Write(const std::string& head, int world, std::string_view username) {
-    return head + ",\"world\":" + std::to_string(world) + ",\"username\":\"" + EscapeText(username) + "\"}";
+    return head + ",\"world\":" + std::to_string(world) + ",\"username\":\"" +
+           MyJson::EscapeString(username) + "\"}";
 }
 
 BaseState Read(std::string_view text) {

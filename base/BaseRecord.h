@@ -36,10 +36,6 @@ struct BaseState {
     int attackwarrior = kMinWarriors;
 };
 
-// `text` as the inside of a JSON string: '"' and '\' escaped, control characters U+0000–U+001F
-// written as \n, \t, \r, \b, \f or \u00XX; everything else (UTF-8) unchanged.
-[[nodiscard]] std::string EscapeText(std::string_view text);
-
 // The element of one tower, keys in order, no spaces: {"id":2,"level":4,"isDestroyed":0}.
 [[nodiscard]] std::string TowerElement(const TowerRecord& tower);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/JsonDecoder.h"
+#include "core/JsonEscape.h"
 #include "engine/data/Prefs.h"
 #include "engine/util/Log.h"
 #include "sdk/FIRhelper.h"
@@ -44,41 +45,8 @@ std::optional<PromoGameOb> GameOf(const JsonValue& entry, std::string& reason) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "\\u00";
-                    out += kHex[(c >> 4) & 0xF];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
+    out += MyJson::EscapeString(text);
     out += '"';
 }
 
