@@ -20,7 +20,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     const content::GameScene game = content::BuildGameScene(scene);
     if (LevelController* builder = game.builder.Get())
         builder->SetMapRandom(std::make_unique<engine::RandomStream>(options.seed));
-    Autoplay autoplay(scene, game, finger);
+    Autoplay autoplay(scene, game, finger, options.limits);
 
     RunSummary summary;
     while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
@@ -34,6 +34,10 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     }
     summary.stopped = autoplay.stopped();
     return summary;
+}
+
+int ExitStatus(const RunSummary& summary) {
+    return summary.stopped ? 1 : 0;
 }
 
 }  // namespace app

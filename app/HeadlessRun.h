@@ -15,6 +15,7 @@ struct RunOptions {
     std::uint32_t seed = 1;         // seed of the engine's generator and of the map generator
     int fps = 0;                    // frames per second of the fixed step; 0: the game's own setting
     std::filesystem::path dataDir;  // the save file and service log live here
+    Autoplay::Limits limits;        // frame caps of the autoplay's waits
 };
 
 struct RunSummary {
@@ -22,6 +23,10 @@ struct RunSummary {
     int frames = 0;                   // frames stepped
     bool stopped = false;             // the autoplay could not go on (castle without battle, a cap)
 };
+
+// Exit status of a run: 0 when it played what was asked (or stopped at the asked frame cap),
+// 1 when it stopped early (a level that timed out, a screen with no way out).
+[[nodiscard]] int ExitStatus(const RunSummary& summary);
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends. The save file stays in the data

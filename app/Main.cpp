@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000));
     cli.add_option("--data-dir", options.dataDir, "folder of the save file and the service log");
     CLI11_PARSE(cli, argc, argv);
+    // An empty folder would put the save file in whatever the working directory happens to be.
+    if (options.dataDir.empty()) {
+        std::fprintf(stderr, "crowdrun: --data-dir must name a folder\n");
+        return 2;
+    }
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     const app::RunSummary summary = app::RunHeadless(options, [](const app::LevelReport& report) {
@@ -30,5 +35,5 @@ int main(int argc, char** argv) {
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
-    return 0;
+    return app::ExitStatus(summary);
 }

@@ -1,7 +1,12 @@
 // crowdrun's headless run: one line per level, the save file kept between runs.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "app/HeadlessRun.h"
 #include "core/PlayerPrefsUtil.h"
 #include "engine/data/Prefs.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -119,6 +125,48 @@ TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
     ASSERT_EQ(run.levels.size(), 1u);
     EXPECT_EQ(run.levels.front().level, 20);
     EXPECT_NE(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
+}
+
+// The autoplay gives up on the result screens after a few frames: the game may have moved the saved
+// level on already, but a level that timed out is not passed, and the run reports it stopped early.
+TEST_F(HeadlessRunTest, ALevelThatTimesOutOnItsResultScreensIsNotSavedAsPassed) {
+    app::RunOptions options;
+    options.levels = 2;
+    options.dataDir = dataDir;
+    options.limits.panelFrames = 400;  // past the win, short of the panels' end
+    engine::LogCapture log;
+    const app::RunSummary run = app::RunHeadless(options);
+    EXPECT_TRUE(log.Contains("autoplay: level 1 timed out, so the saved level 2 goes back to 1"));
+    ASSERT_EQ(run.levels.size(), 1u);
+    EXPECT_EQ(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(app::ExitStatus(run), 1);
+    EXPECT_EQ(SavedLevel(), run.levels.front().level);
+}
+
+TEST(ExitStatusTest, ZeroWhenEveryAskedLevelEnded) {
+    app::RunSummary run;
+    run.levels.push_back({1, app::LevelOutcome::Win, 3, 10});
+    EXPECT_EQ(app::ExitStatus(run), 0);
+    run.stopped = true;
+    EXPECT_EQ(app::ExitStatus(run), 1);
+}
+
+// The real executable: an empty data folder is refused before anything is written.
+TEST(CrowdrunCommandTest, AnEmptyDataDirIsRefusedWithStatusTwo) {
+    const auto cwd = std::filesystem::temp_directory_path() / "crowdrun_test_empty_data_dir";
+    std::filesystem::remove_all(cwd);
+    std::filesystem::create_directories(cwd);
+    const std::string command =
+        "cd '" + cwd.string() + "' && '" CROWDRUN_EXE "' --levels 1 --data-dir '' 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream err(cwd / "err.txt");
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("--data-dir"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(cwd / "prefs.db"));
+    std::filesystem::remove_all(cwd);
 }
 
 }  // namespace
