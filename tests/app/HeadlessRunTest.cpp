@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,13 +22,13 @@ namespace {
 
 using kalvo::sdk::PlayerPrefsUtil;
 
-// A fresh data directory per test, removed afterwards.
+// A fresh data directory per test and process (two builds' suites may run at once), removed afterwards.
 class HeadlessRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        dataDir =
-            std::filesystem::temp_directory_path() /
-            ("crowdrun_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("crowdrun_test_" + std::to_string(getpid()) + "_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -154,7 +155,8 @@ TEST(ExitStatusTest, ZeroWhenEveryAskedLevelEnded) {
 
 // The real executable: an empty data folder is refused before anything is written.
 TEST(CrowdrunCommandTest, AnEmptyDataDirIsRefusedWithStatusTwo) {
-    const auto cwd = std::filesystem::temp_directory_path() / "crowdrun_test_empty_data_dir";
+    const auto cwd =
+        std::filesystem::temp_directory_path() / ("crowdrun_test_empty_data_dir_" + std::to_string(getpid()));
     std::filesystem::remove_all(cwd);
     std::filesystem::create_directories(cwd);
     const std::string command =
