@@ -5,6 +5,7 @@
 #include "app/Boot.h"
 #include "content/scene/GameScene.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Prefs.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/util/Random.h"
 #include "runner/LevelController.h"
@@ -33,11 +34,13 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         if (onLevel) onLevel(*report);
     }
     summary.stopped = autoplay.stopped();
+    summary.saveTrouble = engine::Prefs::Installed().Trouble();
     return summary;
 }
 
 int ExitStatus(const RunSummary& summary) {
-    return summary.stopped ? 1 : 0;
+    if (summary.stopped) return 1;
+    return summary.saveTrouble.empty() ? 0 : 3;
 }
 
 }  // namespace app

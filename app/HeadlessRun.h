@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -22,10 +23,12 @@ struct RunSummary {
     std::vector<LevelReport> levels;  // in the order played
     int frames = 0;                   // frames stepped
     bool stopped = false;             // the autoplay could not go on (castle without battle, a cap)
+    std::string saveTrouble;          // empty unless the save file stopped taking writes (see Prefs)
 };
 
 // Exit status of a run: 0 when it played what was asked (or stopped at the asked frame cap),
-// 1 when it stopped early (a level that timed out, a screen with no way out).
+// 1 when it stopped early (a level that timed out, a screen with no way out), 3 when the save file
+// stopped taking writes during the run (its values went to a fresh store or to memory).
 [[nodiscard]] int ExitStatus(const RunSummary& summary);
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to

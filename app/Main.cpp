@@ -35,5 +35,6 @@ int main(int argc, char** argv) {
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",
                     summary.levels.back().level,
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
+    if (!summary.saveTrouble.empty()) std::printf("crowdrun: %s\n", summary.saveTrouble.c_str());
     return app::ExitStatus(summary);
 }

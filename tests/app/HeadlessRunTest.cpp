@@ -1,6 +1,7 @@
 // crowdrun's headless run: one line per level, the save file kept between runs.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,10 +146,33 @@ TEST_F(HeadlessRunTest, ALevelThatTimesOutOnItsResultScreensIsNotSavedAsPassed) 
     EXPECT_EQ(SavedLevel(), run.levels.front().level);
 }
 
+// The save file refuses the saved level once the first level is won: the run goes on with every
+// value moved to a fresh store beside it, which keeps the progress, and reports that in its summary.
+TEST_F(HeadlessRunTest, ASaveThatStopsTakingWritesMovesToAFreshStoreAndIsReported) {
+    (void)SavedLevel(1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'play_level' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const app::RunSummary run = Run(2);
+    ASSERT_EQ(run.levels.size(), 2u);
+    EXPECT_NE(run.saveTrouble.find("refused"), std::string::npos) << run.saveTrouble;
+    EXPECT_EQ(app::ExitStatus(run), 3);
+    ASSERT_TRUE(std::filesystem::exists(dataDir / "prefs.fresh-1.db"));
+    auto fresh = engine::Prefs::OpenFile(dataDir / "prefs.fresh-1.db");
+    EXPECT_EQ(fresh->GetInt("play_level"), NextLevel(run.levels.back()));
+}
+
 TEST(ExitStatusTest, ZeroWhenEveryAskedLevelEnded) {
     app::RunSummary run;
     run.levels.push_back({1, app::LevelOutcome::Win, 3, 10});
     EXPECT_EQ(app::ExitStatus(run), 0);
+    run.saveTrouble = "the save file stopped taking writes";
+    EXPECT_EQ(app::ExitStatus(run), 3);
     run.stopped = true;
     EXPECT_EQ(app::ExitStatus(run), 1);
 }
