@@ -13,6 +13,7 @@
 #include "core/GameMaster.h"
 #include "core/GameStates.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
 #include "engine/core/Scene.h"
@@ -115,7 +116,8 @@ void BonusLevelController::Start() {
               ? 0
               : static_cast<int>(allyPosition[0]->transform().localPosition().x);
     if (PlayerPrefsUtil::FirstPlayBonusLevel.Get() <= 1) {
-        PlayerPrefsUtil::FirstPlayBonusLevel.Set(PlayerPrefsUtil::FirstPlayBonusLevel.Get() + 1);
+        PlayerPrefsUtil::FirstPlayBonusLevel.Set(
+            SaturatingAdd(PlayerPrefsUtil::FirstPlayBonusLevel.Get(), 1));
         ShowTutorial(true);
     }
     StartRoutine(EnterPlay());
@@ -403,7 +405,8 @@ engine::Routine BonusLevelController::EndGame(bool isWin) {
         }
         co_await engine::Wait(5.0);
         auto* ads = kalvo::sdk::AdsHelper::Instance;
-        if (!ads || !ads->showFull(false, level - 1, "BonnusLevel", true, &OnLoseInterstitialDone))
+        if (!ads ||
+            !ads->showFull(false, SaturatingSub(level, 1), "BonnusLevel", true, &OnLoseInterstitialDone))
             OpenEndPanel(false);
         co_await engine::Wait(2.0);
         for (const auto& enemy : listAllEnemies)
@@ -428,7 +431,7 @@ engine::Routine BonusLevelController::EndGame(bool isWin) {
     if (camera) camera->BonusWinningScene();
     co_await engine::Wait(5.0);
     auto* ads = kalvo::sdk::AdsHelper::Instance;
-    if (!ads || !ads->showFull(false, level - 1, "BonusLevel", true, &OnWinInterstitialDone))
+    if (!ads || !ads->showFull(false, SaturatingSub(level, 1), "BonusLevel", true, &OnWinInterstitialDone))
         OpenEndPanel(true);
 }
 

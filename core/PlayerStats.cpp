@@ -15,6 +15,7 @@
 #include "core/ButtonController.h"
 #include "core/JsonDecoder.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -55,26 +56,6 @@ namespace {
 
 // Coins the next level costs, per level held, for every stat.
 constexpr int kGoldPerLevel = 200;
-
-// Balances and levels come from saved data and unchecked callers: arithmetic saturates at the int
-// range instead of overflowing.
-int SaturatingAdd(int a, int b) {
-    int sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? INT_MAX : INT_MIN;
-}
-
-int SaturatingSub(int a, int b) {
-    int difference = 0;
-    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-    return b < 0 ? INT_MAX : INT_MIN;
-}
-
-int SaturatingMul(int a, int b) {
-    int product = 0;
-    if (!__builtin_mul_overflow(a, b, &product)) return product;
-    return (a < 0) != (b < 0) ? INT_MIN : INT_MAX;
-}
 
 void SetShown(const GameObjectRef& object, bool shown) {
     if (engine::GameObject* go = object.Get()) go->SetActive(shown);
