@@ -92,9 +92,9 @@ std::unique_ptr<Prefs> Prefs::OpenFile(const std::filesystem::path& path) {
     if (auto store = TryOpen(path, reason)) return store;
     const Table rows = ReadableRows(path);
     auto store = OpenFresh(path, rows, false);
-    Log::Error("prefs: cannot write " + path.string() + " (" + reason + "); the game continues on " +
-               (store ? store->path.string() : std::string("memory only")) + " with the " +
-               std::to_string(rows.size()) + " values still readable in it, and leaves the file as it is");
+    Log::Error("prefs: cannot write " + path.string() + " (" + reason + "; " + std::to_string(rows.size()) +
+               " values could still be read from it); the game continues on " +
+               (store ? store->path.string() : std::string("memory only")) + " and leaves the file as it is");
     if (store) return store;
     store = OpenInMemory();
     store->CopyIn(rows, false);
