@@ -496,6 +496,7 @@ bool Autoplay::PastCastleDetector() const {
 LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
     phase = Phase::Stopped;
     finger.SetUp();
+    KeepLevelUnpassed();
     const GameMaster* master = game.master.Get();
     std::string shown;
     if (engine::GameObject* canvas = game.canvas.Get())
@@ -506,6 +507,15 @@ LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
                        frame, waitingFor, master ? static_cast<int>(master->gameStates) : -1,
                        master ? static_cast<int>(master->endgameStates) : -1, shown));
     return Report(LevelOutcome::Timeout);
+}
+
+void Autoplay::KeepLevelUnpassed() const {
+    if (level == 0 || bonus) return;
+    const int saved = PlayerPrefsUtil::Level.Get();
+    if (saved == level) return;
+    engine::Log::Debug(engine::Format(
+        "autoplay: level {0} timed out, so the saved level {1} goes back to {0}", level, saved));
+    PlayerPrefsUtil::Level.Set(level);
 }
 
 LevelReport Autoplay::Report(LevelOutcome result) const {

@@ -118,6 +118,8 @@ private:
     [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
     // Stops the run at a cap: a debug line says what the autoplay was waiting for; a timeout report.
     [[nodiscard]] LevelReport GiveUp(std::string_view waitingFor);
+    // A level that timed out is not passed: a saved level the game already moved past it goes back.
+    void KeepLevelUnpassed() const;
     [[nodiscard]] glm::vec2 ScreenCentre() const;
 
     engine::Scene& scene;

@@ -109,7 +109,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     const content::GameScene game = content::BuildGameScene(scene);
     if (LevelController* builder = game.builder.Get())
         builder->SetMapRandom(std::make_unique<engine::RandomStream>(options.seed));
-    Autoplay autoplay(scene, game, finger);
+    Autoplay autoplay(scene, game, finger, options.limits);
     autoplay.clickPromo = options.promoClick;
 
     RunSummary summary;
@@ -154,7 +154,13 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     summary.stopReason = autoplay.stopReason();
     summary.frameRate = scene.time().targetFrameRate;
     summary.remote = ReportRemote(promoIcon, promo, autoplay.updatePrompts());
+    summary.saveTrouble = engine::Prefs::Installed().Trouble();
     return summary;
+}
+
+int ExitStatus(const RunSummary& summary) {
+    if (summary.stopped) return 1;
+    return summary.saveTrouble.empty() ? 0 : 3;
 }
 
 }  // namespace app

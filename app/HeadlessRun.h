@@ -26,6 +26,7 @@ struct RunOptions {
     std::string remoteConfig;
     bool assets = true;       // serve the remote pictures from content/resources/RemoteAssets
     bool promoClick = false;  // press the promoted game's button once
+    Autoplay::Limits limits;  // frame caps of the autoplay's waits
 };
 
 // What the run's server event log came to.
@@ -51,7 +52,13 @@ struct RunSummary {
     std::string stopReason;   // why it stopped outside a level (a forced update prompt)
     int frameRate = 0;        // the frame rate the run ended at
     RemoteReport remote;
+    std::string saveTrouble;  // empty unless the save file stopped taking writes (see Prefs)
 };
+
+// Exit status of a run: 0 when it played what was asked (or stopped at the asked frame cap),
+// 1 when it stopped early (a level that timed out, a screen with no way out), 3 when the save file
+// stopped taking writes during the run (its values went to a fresh store or to memory).
+[[nodiscard]] int ExitStatus(const RunSummary& summary);
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the

@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
     std::string promo;
     cli.add_option("--promo", promo, "click: press the promoted game once")->check(CLI::IsMember({"click"}));
     CLI11_PARSE(cli, argc, argv);
+    // An empty folder would put the save file in whatever the working directory happens to be.
+    if (options.dataDir.empty()) {
+        std::fprintf(stderr, "crowdrun: --data-dir must name a folder\n");
+        return 2;
+    }
     // Debug lines go to stderr; the app-open gate's report also to stdout, beside the level lines.
     engine::Log::SetSink([](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -72,5 +77,6 @@ int main(int argc, char** argv) {
                     std::string(OutcomeWord(summary.levels.back().outcome)).c_str());
     print(summary.eventLog.Line());
     print(summary.adsLine);
-    return 0;
+    if (!summary.saveTrouble.empty()) std::printf("crowdrun: %s\n", summary.saveTrouble.c_str());
+    return app::ExitStatus(summary);
 }

@@ -15,6 +15,7 @@
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
+#include "core/Saturating.h"
 #include "core/Stats.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
@@ -651,9 +652,9 @@ void BattleController::ShowEndingInterstitial(bool isWin) {
     const std::string place = isWin ? "Win" : "Lose";
     bool shown = false;
     if (requestInterstitial) {
-        shown = requestInterstitial(false, level - 1, place, true, std::move(done));
+        shown = requestInterstitial(false, SaturatingSub(level, 1), place, true, std::move(done));
     } else if (kalvo::sdk::AdsHelper* ads = kalvo::sdk::AdsHelper::Instance) {
-        shown = ads->showFull(false, level - 1, place, true, std::move(done));
+        shown = ads->showFull(false, SaturatingSub(level, 1), place, true, std::move(done));
     }
     if (!shown) OpenEndPanelOnce(isWin);
 }

@@ -14,6 +14,7 @@
 #include "core/GameMaster.h"
 #include "core/GameStates.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
 #include "engine/core/Scene.h"
@@ -122,7 +123,8 @@ void BonusLevelController::Start() {
               ? 0
               : static_cast<int>(allyPosition[0]->transform().localPosition().x);
     if (PlayerPrefsUtil::FirstPlayBonusLevel.Get() <= 1) {
-        PlayerPrefsUtil::FirstPlayBonusLevel.Set(PlayerPrefsUtil::FirstPlayBonusLevel.Get() + 1);
+        PlayerPrefsUtil::FirstPlayBonusLevel.Set(
+            SaturatingAdd(PlayerPrefsUtil::FirstPlayBonusLevel.Get(), 1));
         ShowTutorial(true);
     }
     StartRoutine(EnterPlay());

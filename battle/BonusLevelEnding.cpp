@@ -10,6 +10,7 @@
 #include "core/GameMaster.h"
 #include "core/GameStates.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
 #include "engine/core/GameObject.h"
@@ -136,8 +137,9 @@ void BonusLevelController::WinEndingStart() {
 
 void BonusLevelController::ShowEndingAd(bool isWin, int level) {
     auto* ads = kalvo::sdk::AdsHelper::Instance;
-    const bool shown = ads && ads->showFull(false, level - 1, isWin ? "BonusLevel" : "BonnusLevel", true,
-                                            isWin ? &OnWinInterstitialDone : &OnLoseInterstitialDone);
+    const bool shown =
+        ads && ads->showFull(false, SaturatingSub(level, 1), isWin ? "BonusLevel" : "BonnusLevel", true,
+                             isWin ? &OnWinInterstitialDone : &OnLoseInterstitialDone);
     if (!shown) OpenEndPanelOnce(isWin);
 }
 

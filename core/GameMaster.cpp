@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/ButtonController.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
 #include "engine/core/Scene.h"
@@ -137,7 +138,7 @@ void GameMaster::ClickToStartGame() {
 
     const int level = PlayerPrefsUtil::Level.Get();
     if (auto* ads = kalvo::sdk::AdsHelper::Instance) {
-        ads->loadFull4ThisTurn(false, level + 1, false, nullptr);
+        ads->loadFull4ThisTurn(false, SaturatingAdd(level, 1), false, nullptr);
         ads->loadGift4ThisTurn(nullptr);
     }
 }
@@ -148,7 +149,7 @@ void GameMaster::LogPlayLevel() const {
     if (PlayerPrefsUtil::memIdxbonusMap.Get() < -1) {
         kalvo::sdk::FIRhelper::logEvent(engine::Format("level_{0:000}_play", level));
     } else {
-        kalvo::sdk::FIRhelper::logEvent(engine::Format("level_{0:000}_play_bonus", level - 1));
+        kalvo::sdk::FIRhelper::logEvent(engine::Format("level_{0:000}_play_bonus", SaturatingSub(level, 1)));
         levelType = isBonusLevel ? 2 : 1;
     }
     Myapi::LogEventApi::Instance().logPlayLevel(level, levelType);
@@ -223,7 +224,7 @@ engine::Routine GameMaster::GameOverSequence() {
     const int level = PlayerPrefsUtil::Level.Get();
     auto* ads = kalvo::sdk::AdsHelper::Instance;
     const bool shown =
-        ads && ads->showFull(false, level - 1, "gameOver", true,
+        ads && ads->showFull(false, SaturatingSub(level, 1), "gameOver", true,
                              [self = engine::Ref<GameMaster>(this)](kalvo::sdk::AD_State state) {
                                  if (GameMaster* master = self.Get()) master->OnGameOverAdResult(state);
                              });

@@ -42,8 +42,8 @@ public:
     [[nodiscard]] const JsonValue* Find(std::string_view key) const;
     [[nodiscard]] bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
-    [[nodiscard]] std::size_t size() const { return members.size(); }
-    [[nodiscard]] bool empty() const { return members.empty(); }
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] bool empty() const;
     // Members in first-occurrence order.
     [[nodiscard]] const_iterator begin() const;
     [[nodiscard]] const_iterator end() const;
@@ -117,6 +117,13 @@ private:
     std::variant<std::monostate, bool, double, std::string, JsonArray, JsonObject> data;
 };
 
+// Defined once JsonValue is complete: the member pairs hold one.
+inline std::size_t JsonObject::size() const {
+    return members.size();
+}
+inline bool JsonObject::empty() const {
+    return members.empty();
+}
 inline JsonObject::const_iterator JsonObject::begin() const {
     return members.begin();
 }

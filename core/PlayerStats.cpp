@@ -15,6 +15,7 @@
 #include "core/ButtonController.h"
 #include "core/JsonDecoder.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -55,26 +56,6 @@ namespace {
 
 // Coins the next level costs, per level held, for every stat.
 constexpr int kGoldPerLevel = 200;
-
-// Balances and levels come from saved data and unchecked callers: arithmetic saturates at the int
-// range instead of overflowing.
-int SaturatingAdd(int a, int b) {
-    int sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? INT_MAX : INT_MIN;
-}
-
-int SaturatingSub(int a, int b) {
-    int difference = 0;
-    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-    return b < 0 ? INT_MAX : INT_MIN;
-}
-
-int SaturatingMul(int a, int b) {
-    int product = 0;
-    if (!__builtin_mul_overflow(a, b, &product)) return product;
-    return (a < 0) != (b < 0) ? INT_MIN : INT_MAX;
-}
 
 void SetShown(const GameObjectRef& object, bool shown) {
     if (engine::GameObject* go = object.Get()) go->SetActive(shown);
@@ -374,24 +355,33 @@ void PlayerStats::SendUpgradeEvents(const StatRow& row, int level) const {
 
 const std::vector<std::string>& PlayerStats::LoadItemOwned() {
     itemOwned = PlayerPrefsUtil::ItemOwned.Get();
-    itemsOwned.clear();
-    const std::size_t cells = itemOwned.size() / kOutfitCellWidth;
+    itemsOwned = DecodeOwnedOutfits(itemOwned);
     std::unordered_set<std::string> distinct;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const std::string_view cell =
-            std::string_view(itemOwned).substr(i * kOutfitCellWidth, kOutfitCellWidth);
-        std::string id(cell.substr(0, cell.find(kCellPad)));
+    for (const std::string& id : itemsOwned) {
         if (!id.empty()) distinct.insert(id);
-        itemsOwned.push_back(std::move(id));
     }
     // Counted by distinct ids, so a saved list with repeated cells does not end outfit rewards early.
     if (static_cast<int>(distinct.size()) >= kOutfitCount) unlockAllItems = true;
     return itemsOwned;
 }
 
+std::vector<std::string> PlayerStats::DecodeOwnedOutfits(std::string_view saved) {
+    std::vector<std::string> ids;
+    const std::size_t cells = saved.size() / kOutfitCellWidth;
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::string_view cell = saved.substr(i * kOutfitCellWidth, kOutfitCellWidth);
+        ids.emplace_back(cell.substr(0, cell.find(kCellPad)));
+    }
+    return ids;
+}
+
+std::vector<std::string> PlayerStats::DecodeOwnedWeapons(const std::string& saved) {
+    return SplitAt(saved, kWeaponSeparator);
+}
+
 const std::vector<std::string>& PlayerStats::LoadWeaponOwned() {
     weaponOwned = PlayerPrefsUtil::WeaponOwned.Get();
-    listWeaponOwned = SplitAt(weaponOwned, kWeaponSeparator);
+    listWeaponOwned = DecodeOwnedWeapons(weaponOwned);
     return listWeaponOwned;
 }
 
@@ -409,12 +399,21 @@ void PlayerStats::CostumeUnlock(const std::string& name) {
     // The stored list is the truth: an unlock before the first frame must not drop saved outfits.
     LoadItemOwned();
     if (CheckItem(name)) {
+        DropPartialOutfitCell();
         std::string cell = name;
         cell.resize(kOutfitCellWidth, kCellPad);
         itemOwned += cell;
         PlayerPrefsUtil::ItemOwned.Set(itemOwned);
     }
     LoadItemOwned();
+}
+
+void PlayerStats::DropPartialOutfitCell() {
+    const std::size_t tail = itemOwned.size() % kOutfitCellWidth;
+    if (tail == 0) return;
+    engine::Log::Debug("playerstats: owned outfits end in a partial cell \"" +
+                       itemOwned.substr(itemOwned.size() - tail) + "\"; dropped before the next unlock");
+    itemOwned.resize(itemOwned.size() - tail);
 }
 
 void PlayerStats::EquipCostume(const std::string& itemName, bool deSelect) {

@@ -116,6 +116,11 @@ public:
     // usable "currentcoin" falls back to the saved coin balance (with a debug line).
     void LoadData();
 
+    // The outfit ids of a saved owned-outfits string: whole cells only, each cut at its first pad.
+    [[nodiscard]] static std::vector<std::string> DecodeOwnedOutfits(std::string_view saved);
+    // The weapon names of a saved owned-weapons string, split at the separator (the empty string
+    // gives one empty name).
+    [[nodiscard]] static std::vector<std::string> DecodeOwnedWeapons(const std::string& saved);
     // Decodes the saved owned-outfits string into `itemOwned`/`itemsOwned` (whole cells only, each
     // cut at its first pad) and sets `unlockAllItems` once every outfit is owned. Returns `itemsOwned`.
     const std::vector<std::string>& LoadItemOwned();
@@ -159,6 +164,8 @@ private:
     void RewriteBaseRecord() const;
     [[nodiscard]] int CoinsAtStart() const;
     HeadHolderSlot* FindHeadSlot();
+    // Cuts a partial cell (a damaged list) off the end of `itemOwned`, with a debug line.
+    void DropPartialOutfitCell();
     void BindUpgradeButtons();
     void ShowCounters(UIController& ui) const;
     void ShowUpgradeButtons(const UIController& ui, const StatRow& row,

@@ -14,6 +14,7 @@
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
+#include "core/Saturating.h"
 #include "core/SaveKeys.h"
 #include "core/UiForAndroid.h"
 #include "engine/core/Scene.h"
@@ -117,7 +118,7 @@ void UIController::Awake() {
 }
 
 void UIController::Start() {
-    PlayerPrefsUtil::OpenAppCount.Set(PlayerPrefsUtil::OpenAppCount.Get() + 1);
+    PlayerPrefsUtil::OpenAppCount.Set(SaturatingAdd(PlayerPrefsUtil::OpenAppCount.Get(), 1));
     UiForAndroid::FitMenuUpgradeGrid(scene());
     OpenMenuUI(true);
     StartRoutine(BonusLevelStart());
@@ -272,7 +273,8 @@ void UIController::OfferStoreReview() {
         PlayerPrefsUtil::isShowRate.Set(1);
         kalvo::sdk::GameHelper::appReview();
     }
-    if (PlayerPrefsUtil::levelShowRating2.Get() == level + 1) PlayerPrefsUtil::isShowRate.Set(0);
+    if (PlayerPrefsUtil::levelShowRating2.Get() == SaturatingAdd(level, 1))
+        PlayerPrefsUtil::isShowRate.Set(0);
 }
 
 void UIController::OfferCrossPromotion() {
@@ -427,7 +429,7 @@ engine::Routine UIController::BonusLevelStart() {
     SetActive(btnSpawnAlly, true);
     OpenIngameUI();
     kalvo::sdk::FIRhelper::logEvent(
-        engine::Format("level_{0:000}_play_bonus", PlayerPrefsUtil::Level.Get() - 1));
+        engine::Format("level_{0:000}_play_bonus", SaturatingSub(PlayerPrefsUtil::Level.Get(), 1)));
 }
 
 void UIController::DisplayCurrentKey() {
@@ -445,7 +447,7 @@ void UIController::ContinueToWatchAd() {
     continueAdPending = true;
     auto* ads = kalvo::sdk::AdsHelper::Instance;
     const bool shown =
-        ads && ads->showFull(false, PlayerPrefsUtil::Level.Get() - 1, "continue", true,
+        ads && ads->showFull(false, SaturatingSub(PlayerPrefsUtil::Level.Get(), 1), "continue", true,
                              [self = engine::Ref<UIController>(this)](kalvo::sdk::AD_State state) {
                                  if (UIController* ui = self.Get()) ui->OnContinueAdResult(state);
                              });

@@ -4,6 +4,7 @@
 
 #include "battle/BaseEnemyObj.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -43,7 +44,7 @@ int ReduceTroop(int level, int count, engine::RandomSource& random) {
 void MakeTroop(int level, const ArmyGenerator::Inputs& in, engine::RandomSource& random,
                ArmyGenerator::Result& result) {
     const int base = 10 + 2 * (level / 10);
-    int count = level + 5;
+    int count = SaturatingAdd(level, 5);
     int extra = 0;
     if (count >= kTroopCapThreshold) {
         const int capped = random.Range(kCappedTroopMin, kCappedTroopMax);
@@ -52,9 +53,9 @@ void MakeTroop(int level, const ArmyGenerator::Inputs& in, engine::RandomSource&
     }
     count = ReduceTroop(level, count, random);
     const float share = count > 0 ? 1.0f + static_cast<float>(extra) / static_cast<float>(count) : 1.0f;
-    const float blood = static_cast<float>(in.enemyLvArmor + base) * share;
-    const float power = static_cast<float>(in.enemyLvPower + base) * share;
-    const float armor = static_cast<float>(in.enemyLvArmor + level / 10);
+    const float blood = static_cast<float>(SaturatingAdd(in.enemyLvArmor, base)) * share;
+    const float power = static_cast<float>(SaturatingAdd(in.enemyLvPower, base)) * share;
+    const float armor = static_cast<float>(SaturatingAdd(in.enemyLvArmor, level / 10));
     for (int i = 0; i < count; ++i)
         result.army.push_back(MakeRecord(0, blood, power, armor));
     engine::Log::Debug(
@@ -64,11 +65,11 @@ void MakeTroop(int level, const ArmyGenerator::Inputs& in, engine::RandomSource&
 
 void MakeBoss(int level, const ArmyGenerator::Inputs& in, ArmyGenerator::Result& result) {
     const int base = 10 + 2 * (level / 10);
-    const float size = static_cast<float>(level + 5);
-    const float blood = static_cast<float>(in.enemyLvArmor + base) * size;
-    float power = static_cast<float>(in.enemyLvPower + base) * size;
+    const float size = static_cast<float>(SaturatingAdd(level, 5));
+    const float blood = static_cast<float>(SaturatingAdd(in.enemyLvArmor, base)) * size;
+    float power = static_cast<float>(SaturatingAdd(in.enemyLvPower, base)) * size;
     if (in.typeBattleFight != 1) power *= 0.8f;
-    const float armor = static_cast<float>(in.enemyLvArmor + level / 10) * 1.5f;
+    const float armor = static_cast<float>(SaturatingAdd(in.enemyLvArmor, level / 10)) * 1.5f;
     result.army.push_back(MakeRecord(1, blood, power, armor));
     engine::Log::Debug(engine::Format("checkplay: gen boss b={0} p={1} a={2}", blood, power, armor));
 }
@@ -86,15 +87,17 @@ void MakeAllies(int level, const ArmyGenerator::Inputs& in, ArmyGenerator::Resul
         sumBlood += record->blood;
         sumPower += record->power;
     }
-    const float required = static_cast<float>(10 * ArmyGenerator::getRequireLvPlayer(level));
+    const float required = static_cast<float>(SaturatingMul(10, ArmyGenerator::getRequireLvPlayer(level)));
     const float cap = level >= 25 ? 1.65f : 1.4f;
     const bool boss = level % 3 == 0;
-    const int shareCount = std::min(boss ? level + 5 : static_cast<int>(result.army.size()), kAllyShareLimit);
+    const int shareCount =
+        std::min(boss ? SaturatingAdd(level, 5) : static_cast<int>(result.army.size()), kAllyShareLimit);
     const float m = static_cast<float>(shareCount);
     ally.blood = (sumBlood - required + 5.0f) / m;
     ally.power = (sumPower - required) / m;
     if (boss && in.typeBattleFight != 1) ally.power *= 1.25f;
-    ally.armor = boss ? static_cast<float>(in.enemyLvArmor + level / 10) : result.army.front()->armor;
+    ally.armor =
+        boss ? static_cast<float>(SaturatingAdd(in.enemyLvArmor, level / 10)) : result.army.front()->armor;
     if (in.isUpInfoAlly != 1) return;
     // The strongest single enemy share the allies must be able to face.
     const float enemyPower = boss ? sumPower / m : result.army.front()->power;

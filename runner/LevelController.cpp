@@ -7,6 +7,7 @@
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
+#include "core/Saturating.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
@@ -69,7 +70,7 @@ void StepEnemyLevel(const kalvo::sdk::PrefsProperty<int>& level, const kalvo::sd
                     int target) {
     const int delta = step.Get();
     if (delta >= 1) {
-        const int raised = level.Get() + delta;
+        const int raised = SaturatingAdd(level.Get(), delta);
         if (raised >= target) {
             level.Set(target);
             step.Set(0);
@@ -77,7 +78,7 @@ void StepEnemyLevel(const kalvo::sdk::PrefsProperty<int>& level, const kalvo::sd
             level.Set(raised);
         }
     } else if (level.Get() < target) {
-        step.Set(std::max((target - level.Get()) / 4, 1));
+        step.Set(std::max(SaturatingSub(target, level.Get()) / 4, 1));
     }
 }
 
@@ -167,7 +168,8 @@ void LevelController::GenCastle() {
         return;
     }
     const int level = PlayerPrefsUtil::Level.Get();
-    idxCastleCurr = 3 * count < level ? MapRandom().Range(0, count) : std::max((level - 1) / 3, 0);
+    idxCastleCurr =
+        3 * count < level ? MapRandom().Range(0, count) : std::max(SaturatingSub(level, 1) / 3, 0);
     engine::Log::Debug(engine::Format("checkplay: castle {0}", idxCastleCurr));
 }
 
@@ -190,7 +192,8 @@ void LevelController::GenBonusMap() {
             state = count - 1;
         } else {
             state = MapRandom().Range(0, count - 2);
-            PlayerPrefsUtil::NormalLevelBonusCount.Set(PlayerPrefsUtil::NormalLevelBonusCount.Get() + 1);
+            PlayerPrefsUtil::NormalLevelBonusCount.Set(
+                SaturatingAdd(PlayerPrefsUtil::NormalLevelBonusCount.Get(), 1));
         }
         PlayerPrefsUtil::memIdxbonusMap.Set(state);
     }
@@ -411,7 +414,7 @@ void LevelController::ClearMapAndCastle() {
 
 void LevelController::OnWinning() {
     stateEndGame4Next = 1;
-    PlayerPrefsUtil::Level.Set(PlayerPrefsUtil::Level.Get() + 1);
+    PlayerPrefsUtil::Level.Set(SaturatingAdd(PlayerPrefsUtil::Level.Get(), 1));
     ClearMapAndCastle();
     PlayerPrefsUtil::IsSecondPlay.Set(0);
     kalvo::sdk::AnalyticCommonParam::countPlayCurrLevel.Set(0);
@@ -451,7 +454,7 @@ void LevelController::ChangeEnemyListWhenLose(const std::vector<const BaseEnemyO
 void LevelController::FinishBonus() {
     EndBonusMap();
     const int level = PlayerPrefsUtil::Level.Get();
-    kalvo::sdk::FIRhelper::logEvent(BonusWinEventName(level - 1));
+    kalvo::sdk::FIRhelper::logEvent(BonusWinEventName(SaturatingSub(level, 1)));
     Myapi::LogEventApi::Instance().logWinLevel(level, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/PlayerPrefsUtil.h"
@@ -218,7 +219,8 @@ void MapGenerator::GenListMapCurr(int level, int numitemmap, ItemMapModel& iteme
     if (hasSpeed && !builder.mapItemSpeed.empty() && itemend.type != Map_item_type::Speed) {
         const int draw = random.Range(0, 100);
         const float base = PlayerPrefsUtil::IsSecondPlay.Get() == 1 ? 40.0f : 25.0f;
-        const float degrees = static_cast<float>((36 * level) % 180);
+        // In 64 bits: a saved level near the int range must not overflow (the result is the same).
+        const float degrees = static_cast<float>(std::int64_t{36} * level % 180);
         const float chance = base + 25.0f * std::sin(degrees * std::numbers::pi_v<float> / 180.0f);
         if (level == 9 || chance > static_cast<float>(draw)) {
             speedModule =

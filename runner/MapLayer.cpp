@@ -9,6 +9,7 @@
 #include "battle/EndgameController.h"
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "core/Utilities.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -71,7 +72,8 @@ void MapLayer::Lay() {
     const bool bonusMap = bonusState != -2;
     ShowScenery(bonusMap, bonusMap ? modules.front()->length : 0.0f);
     PlaceSwordOnFixedLevel();
-    if (!keyPlaced && !giftPlaced) PlayerPrefsUtil::countKeyGift.Set(PlayerPrefsUtil::countKeyGift.Get() + 1);
+    if (!keyPlaced && !giftPlaced)
+        PlayerPrefsUtil::countKeyGift.Set(SaturatingAdd(PlayerPrefsUtil::countKeyGift.Get(), 1));
     if (bonusState != -2) {
         FinishBonusMap();
         return;
@@ -217,12 +219,22 @@ void MapLayer::PlaceCopy(ItemMapModel& module, bool generated) {
     module.itemAnchor = laid ? laid->itemAnchor : engine::Ref<engine::GameObject>();
 }
 
+namespace {
+
+// `base` + `perLevel` * `counter` − `offset` in percent, saturated: all three come from the save file.
+int PickupChance(int base, int perLevel, int counter, int offset) {
+    return SaturatingAdd(base, SaturatingSub(SaturatingMul(perLevel, counter), offset));
+}
+
+}  // namespace
+
 void MapLayer::PlacePickups(std::size_t index, const ItemMapModel& module) {
     const engine::GameObject& anchor = *module.itemAnchor;
     const int counter = PlayerPrefsUtil::countKeyGift.Get();
     if (!keyPlaced && !giftPlaced) {
         const int draw = engine::Random::Range(0, 100);
-        const int chance = counter > 2 ? 100 : PlayerPrefsUtil::PerGetKeyAndGift.Get() + 7 * counter - 21;
+        const int chance =
+            counter > 2 ? 100 : PickupChance(PlayerPrefsUtil::PerGetKeyAndGift.Get(), 7, counter, 21);
         if (draw <= chance) {
             PlayerPrefsUtil::countKeyGift.Set(0);
             if (engine::Random::Range(0, 100) >= 51) {
@@ -236,7 +248,7 @@ void MapLayer::PlacePickups(std::size_t index, const ItemMapModel& module) {
         }
     } else if (!giftPlaced) {
         const int draw = engine::Random::Range(0, 100);
-        if (draw <= PlayerPrefsUtil::PerGetOnlyKeyOrGift.Get() + 2 * counter - 6) {
+        if (draw <= PickupChance(PlayerPrefsUtil::PerGetOnlyKeyOrGift.Get(), 2, counter, 6)) {
             Place(builder.giftItemPrefab, anchor);
             giftPlaced = true;
             return;

@@ -244,9 +244,10 @@ void DressHazardTemplates() {
     const std::pair<const std::string*, ItemType> pickups[] = {{&catalogue.keyItem, ItemType::Key},
                                                                {&catalogue.giftItem, ItemType::Gift},
                                                                {&catalogue.swordItem, ItemType::Sword}};
-    for (const auto& [path, type] : pickups)
-        Rewrap(*path,
-               [type](Scene& scene, GameObject& root) { EquipPickup(scene, root, static_cast<int>(type)); });
+    for (const auto& pickup : pickups) {
+        const int type = static_cast<int>(pickup.second);
+        Rewrap(*pickup.first, [type](Scene& scene, GameObject& root) { EquipPickup(scene, root, type); });
+    }
 }
 
 void EquipBuilderPickups(LevelController& builder) {

@@ -29,11 +29,6 @@ void EnsureCurlInitialised() {
     if (!initialised) Log::Debug("http: libcurl failed to initialise; every request will fail");
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 // One transfer in flight: everything curl points into lives here until the transfer is removed.
@@ -49,10 +44,30 @@ struct HttpClient::Request {
     std::string postBody;
     std::string contentType;
     bool post = false;
+    // Decoded answer bytes accepted before the transfer is aborted.
+    std::size_t maxAnswer = HttpClient::kMaxAnswerBytes;
+    bool tooLarge = false;
     std::string answer;
     char errorText[CURL_ERROR_SIZE] = {};
     Callback done;
 };
+
+namespace {
+
+// Appends what curl decoded (after gzip or deflate), so the limit holds on the answer's real size
+// whatever its transfer size; returning less than given makes curl abort the transfer.
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    auto* request = static_cast<HttpClient::Request*>(user);
+    const size_t bytes = size * count;
+    if (bytes > request->maxAnswer - request->answer.size()) {
+        request->tooLarge = true;
+        return 0;
+    }
+    request->answer.append(data, bytes);
+    return bytes;
+}
+
+}  // namespace
 
 struct HttpClient::Impl {
     using Finished = std::vector<std::pair<std::unique_ptr<Request>, HttpResult>>;
@@ -117,7 +132,10 @@ void HttpClient::PostRaw(std::string_view url, std::string body, std::string_vie
 }
 
 void HttpClient::Download(std::string_view url, Callback done) {
-    Get(url, std::move(done));
+    auto request = std::make_unique<Request>();
+    request->maxAnswer = kMaxDownloadBytes;
+    request->done = std::move(done);
+    Start(url, std::move(request));
 }
 
 std::string HttpClient::EscapeQueryValue(std::string_view value) {
@@ -170,7 +188,9 @@ void HttpClient::Start(std::string_view url, std::unique_ptr<Request> request) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "crowdrun");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->answer);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    // An answer that announces a larger size is refused before any of it is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxAnswer));
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     if (request->post) {
         request->headers =
@@ -224,6 +244,12 @@ void HttpClient::Poll() {
         impl->inFlight.erase(it);
         HttpResult result =
             ResultOf(request->easy, message->data.result, request->errorText, std::move(request->answer));
+        if (request->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
+            result = HttpResult{false,
+                                result.status,
+                                {},
+                                "answer larger than " + std::to_string(request->maxAnswer) + " bytes"};
+        }
         impl->Remove(*request);
         finished.emplace_back(std::move(request), std::move(result));
     }

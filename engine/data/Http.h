@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,12 @@ struct HttpResult {
 class HttpClient final {
 public:
     using Callback = std::function<void(const HttpResult&)>;
+
+    // Largest answer a request accepts, counted after decoding (gzip, deflate): a larger or endless
+    // answer fails that request with an error instead of exhausting memory.
+    static constexpr std::size_t kMaxAnswerBytes = 2 * 1024 * 1024;
+    // The same for Download, which fetches images and files.
+    static constexpr std::size_t kMaxDownloadBytes = 16 * 1024 * 1024;
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
     HttpClient();
@@ -40,7 +47,8 @@ public:
     // The process-wide client the frame loop polls.
     [[nodiscard]] static HttpClient& Main();
 
-    // Starts a GET of `url`; `done` (may be empty) runs once, inside a later Poll.
+    // Starts a GET of `url`; `done` (may be empty) runs once, inside a later Poll. Answers above
+    // kMaxAnswerBytes fail.
     void Get(std::string_view url, Callback done);
 
     // POSTs `text` percent-encoded as a whole (EscapeQueryValue) with content type
@@ -53,7 +61,8 @@ public:
     // POSTs `body` unchanged with the given content type.
     void PostRaw(std::string_view url, std::string body, std::string_view contentType, Callback done);
 
-    // GETs `url` as raw bytes (an image, a file); the bytes arrive in the result's body.
+    // GETs `url` as raw bytes (an image, a file); the bytes arrive in the result's body. Answers
+    // above kMaxDownloadBytes fail.
     void Download(std::string_view url, Callback done);
 
     // `value` with RFC 3986 unreserved characters (A–Z a–z 0–9 - . _ ~) kept and every other byte
@@ -80,8 +89,10 @@ public:
     // `maxSeconds` of wall time have passed. True when nothing is pending.
     bool PollUntilIdle(double maxSeconds);
 
-private:
+    // One transfer in flight (defined in Http.cpp).
     struct Request;
+
+private:
     struct Impl;
 
     void Start(std::string_view url, std::unique_ptr<Request> request);

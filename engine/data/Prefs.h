@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,12 +22,15 @@ namespace engine {
 // Main thread only: no method may be called from two threads at once.
 class Prefs final {
 public:
-    // Opens (or creates) the store at `path`, creating missing parent folders. Never fails: when the
-    // file is not a usable store (not a database, locked by another connection, unreadable) it logs
-    // one clear line and continues on a store beside it named "<stem>.fresh-<n>.db" (the first n that
-    // is absent or is itself a usable store, so a later start resumes the same fallback), leaving
-    // the bad file untouched. If no file can be used at all (or `path` is empty), it falls back to
-    // an in-memory store.
+    // Opens (or creates) the store at `path`, creating missing parent folders, and proves it
+    // writable with a committed write. Never fails: when the file is not a usable store (not a
+    // database, damaged, read-only, locked by another connection, refusing writes) it logs one line
+    // at error level and continues on a store beside it named "<stem>.fresh-<n>.db" (the first n
+    // that is absent or is itself a usable store, so a later start resumes the same fallback),
+    // leaving the bad file untouched. A new fallback starts from every value still readable in the
+    // bad file. If no file can be used at all (or `path` is empty), it falls back to an in-memory
+    // store; a new fallback that cannot be written is removed, so at most one is left.
+    // Saved integers beyond 32 bits read as the nearest 32-bit value.
     [[nodiscard]] static std::unique_ptr<Prefs> OpenFile(const std::filesystem::path& path);
 
     // A store that lives only as long as the object; for tests.
@@ -52,7 +57,9 @@ public:
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view def = "") const;
 
     // Stores `value` under `key` (replacing a value of any type) and commits before returning.
-    // A failed commit is logged; the value still reads back for the rest of the session.
+    // A failed commit is tried once more; when that fails too, every value of the session moves to
+    // a fresh store beside the file (as at open, or to memory when none can be made) and Trouble()
+    // says so. The value reads back for the rest of the session in any case.
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -68,6 +75,10 @@ public:
 
     // The file this store writes to; empty for an in-memory store.
     [[nodiscard]] const std::filesystem::path& Path() const { return path; }
+
+    // Empty while every write reached the file the store was opened on (or its fallback chosen at
+    // open); otherwise one sentence on what happened and where the values went.
+    [[nodiscard]] const std::string& Trouble() const { return trouble; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -88,8 +99,25 @@ private:
                                                         std::string& reason);
     [[nodiscard]] bool Setup(bool inMemory, std::string& reason);
     [[nodiscard]] bool LoadTable(std::string& reason);
+    // Reads every row it can into `rows`; false (and `reason`) when the scan stopped early.
+    [[nodiscard]] static bool ReadRows(sqlite3* db, const std::filesystem::path& path, Table& rows,
+                                       std::string& reason);
+    [[nodiscard]] static std::optional<Value> ReadValue(sqlite3_stmt* select, const std::string& key,
+                                                        const std::filesystem::path& path);
+    // The rows still readable in a file that cannot be used as a store.
+    [[nodiscard]] static Table ReadableRows(const std::filesystem::path& file);
+    // The fallback store beside `bad` (see OpenFile) holding `rows` (only when new, or always with
+    // `replace`, which first clears it); nullptr when none can be written.
+    [[nodiscard]] static std::unique_ptr<Prefs> OpenFresh(const std::filesystem::path& bad, const Table& rows,
+                                                          bool replace);
+    // Writes `rows` in one transaction (after clearing the store with `replace`) and into the table.
+    void CopyIn(const Table& rows, bool replace);
     [[nodiscard]] const Value* Find(std::string_view key) const;
     void Write(std::string_view key, Value value);
+    [[nodiscard]] bool Persist(std::string_view key, const Value& value);
+    // Runs `write`, once more when it fails, then moves the session to a fresh store.
+    void Commit(const std::string& what, const std::function<bool()>& write);
+    void MoveAway();
     // Runs a write statement to completion and resets it; false when SQLite refused it.
     [[nodiscard]] bool Step(sqlite3_stmt* statement);
     void ReportUnsaved(const std::string& what) const;
@@ -100,6 +128,7 @@ private:
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     Table table;
+    std::string trouble;
 };
 
 }  // namespace engine

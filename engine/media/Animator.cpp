@@ -110,7 +110,7 @@ void Animator::ForLayers(std::string_view state, int layer, Fn&& fn) {
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     ForLayers(state, layer, [&](size_t i, int index) {
-        Start(i, index, 0, static_cast<double>(normalizedTime) * ClipOf(i, index).length);
+        BeginState(i, index, 0, static_cast<double>(normalizedTime) * ClipOf(i, index).length);
     });
 }
 
@@ -124,16 +124,17 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
             const double length = ClipOf(i, source).length;
             seconds = normalizedDuration * (rate > 0 ? length / rate : length);
         }
-        Start(i, index, seconds, static_cast<double>(normalizedStart) * ClipOf(i, index).length);
+        BeginState(i, index, seconds, static_cast<double>(normalizedStart) * ClipOf(i, index).length);
     });
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view state, float durationSeconds, int layer,
                                     float startSeconds) {
-    ForLayers(state, layer, [&](size_t i, int index) { Start(i, index, durationSeconds, startSeconds); });
+    ForLayers(state, layer,
+              [&](size_t i, int index) { BeginState(i, index, durationSeconds, startSeconds); });
 }
 
-void Animator::Start(size_t layer, int state, double fadeSeconds, double startSeconds) {
+void Animator::BeginState(size_t layer, int state, double fadeSeconds, double startSeconds) {
     Layer& l = layers[layer];
     l.generation = ++generationCounter;
     const Playback target{state, startSeconds, true};

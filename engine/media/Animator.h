@@ -133,7 +133,7 @@ private:
 
     template <class Fn>
     void ForLayers(std::string_view state, int layer, Fn&& fn);
-    void Start(size_t layer, int state, double fadeSeconds, double startSeconds);
+    void BeginState(size_t layer, int state, double fadeSeconds, double startSeconds);
     [[nodiscard]] double StateRate(size_t layer, int state) const;
     [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const { return clips[layer][state]; }
     [[nodiscard]] AnimatorStateInfo Info(size_t layer, const Playback& playback) const;

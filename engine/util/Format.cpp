@@ -229,29 +229,57 @@ std::optional<Placeholder> ParsePlaceholder(std::string_view body) {
     return result;
 }
 
-void LogProblem(std::string_view what, std::string_view placeholder, std::string_view pattern) {
-    std::string line = "format: ";
-    line.append(what).append(" \"").append(placeholder).append("\" in \"").append(pattern).append("\"");
-    Log::Debug(line);
-}
+// Limits on what one call logs, so a long or hostile pattern costs time in proportion to its size:
+// each line quotes at most this much of the pattern, and only the first few problems get a line.
+constexpr std::size_t kMaxQuotedPattern = 80;
+constexpr int kMaxLoggedProblems = 8;
+
+// Logs the problems of one FormatArgs call.
+class ProblemLog final {
+public:
+    explicit ProblemLog(std::string_view pattern) : pattern(pattern) {}
+    ProblemLog(const ProblemLog&) = delete;
+    ProblemLog& operator=(const ProblemLog&) = delete;
+    ~ProblemLog() {
+        if (count > kMaxLoggedProblems)
+            Log::Debug("format: " + std::to_string(count - kMaxLoggedProblems) + " more problems in " +
+                       Quote(pattern));
+    }
+
+    void Add(std::string_view what, std::string_view placeholder) {
+        if (++count > kMaxLoggedProblems) return;
+        std::string line = "format: ";
+        line.append(what).append(" ").append(Quote(placeholder)).append(" in ").append(Quote(pattern));
+        Log::Debug(line);
+    }
+
+private:
+    static std::string Quote(std::string_view text) {
+        if (text.size() <= kMaxQuotedPattern) return "\"" + std::string(text) + "\"";
+        return "\"" + std::string(text.substr(0, kMaxQuotedPattern)) + "\"... (" +
+               std::to_string(text.size()) + " bytes)";
+    }
+
+    std::string_view pattern;
+    int count = 0;
+};
 
 // Appends the rendering of one "{…}" (given whole) or, when it cannot be honoured, the text itself.
-void Render(std::string_view whole, std::span<const FormatArg> args, std::string_view pattern,
-            std::string& out) {
+void Render(std::string_view whole, std::span<const FormatArg> args, ProblemLog& problems, std::string& out) {
     const auto placeholder = ParsePlaceholder(whole.substr(1, whole.size() - 2));
     if (!placeholder) {
-        LogProblem("malformed placeholder", whole, pattern);
+        problems.Add("malformed placeholder", whole);
         out += whole;
         return;
     }
     if (placeholder->index >= args.size()) {
-        LogProblem("no argument (" + std::to_string(args.size()) + " given) for", whole, pattern);
+        problems.Add("no argument (" + std::to_string(args.size()) + " given) for", whole);
         out += whole;
         return;
     }
     auto text = FormatValue(args[placeholder->index].Get(), placeholder->format);
     if (!text) {
-        LogProblem("unsupported format in", whole, pattern);
+        problems.Add("unsupported format in", whole);
         out += whole;
         return;
     }
@@ -266,6 +294,7 @@ void Render(std::string_view whole, std::span<const FormatArg> args, std::string
 std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(pattern.size() + 16 * args.size());
+    ProblemLog problems(pattern);
     std::size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];
@@ -276,14 +305,14 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
         } else if (c == '{') {
             const auto close = pattern.find('}', i + 1);
             if (close == std::string_view::npos) {
-                LogProblem("unclosed placeholder", pattern.substr(i), pattern);
+                problems.Add("unclosed placeholder", pattern.substr(i));
                 out += pattern.substr(i);
                 break;
             }
-            Render(pattern.substr(i, close - i + 1), args, pattern, out);
+            Render(pattern.substr(i, close - i + 1), args, problems, out);
             i = close + 1;
         } else {
-            if (c == '}') LogProblem("lone closing brace at", pattern.substr(i, 1), pattern);
+            if (c == '}') problems.Add("lone closing brace at", pattern.substr(i, 1));
             out += c;
             ++i;
         }

@@ -1,6 +1,7 @@
 #include "engine/util/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
@@ -26,6 +27,12 @@ void Log::Debug(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+void Log::Error(std::string_view line) {
+    std::string text = "error: ";
+    text += line;
+    Debug(text);
+}
+
 Log::Sink Log::SetSink(Sink sink) {
     std::lock_guard lock(SinkMutex());
     Sink previous = std::move(CurrentSink());
@@ -40,14 +47,18 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous));
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::lock_guard lock(mutex);
     return lines;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     std::lock_guard lock(mutex);

@@ -17,6 +17,10 @@ public:
     // Writes one line (no trailing newline expected) to the installed sink.
     static void Debug(std::string_view line);
 
+    // Writes one line that needs the player's or developer's attention (progress at risk): the
+    // same sink, with "error: " in front.
+    static void Error(std::string_view line);
+
     // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
     static Sink SetSink(Sink sink);
 };

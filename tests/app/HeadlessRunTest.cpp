@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +22,7 @@
 #include "core/PlayerPrefsUtil.h"
 #include "engine/data/Prefs.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Log.h"
 #include "sdk/ImageCache.h"
 
 namespace {
@@ -370,6 +375,72 @@ TEST_F(HeadlessRunTest, TheTapToSpawnArenaPlaysWithRealShotsAndSaysHowItWent) {
         EXPECT_EQ(parts[2], "5");
         EXPECT_EQ(std::stoi(parts[4]) + std::stoi(parts[5]), std::stoi(parts[3]));
     }
+}
+
+// The autoplay gives up on the result screens after a few frames: the game may have moved the saved
+// level on already, but a level that timed out is not passed, and the run reports it stopped early.
+TEST_F(HeadlessRunTest, ALevelThatTimesOutOnItsResultScreensIsNotSavedAsPassed) {
+    app::RunOptions options;
+    options.levels = 2;
+    options.dataDir = dataDir;
+    options.limits.panelFrames = 400;  // past the win, short of the panels' end
+    engine::LogCapture log;
+    const app::RunSummary run = app::RunHeadless(options);
+    EXPECT_TRUE(log.Contains("autoplay: level 1 timed out, so the saved level 2 goes back to 1"));
+    ASSERT_EQ(run.levels.size(), 1u);
+    EXPECT_EQ(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(app::ExitStatus(run), 1);
+    EXPECT_EQ(SavedLevel(), run.levels.front().level);
+}
+
+// The save file refuses the saved level once the first level is won: the run goes on with every
+// value moved to a fresh store beside it, which keeps the progress, and reports that in its summary.
+TEST_F(HeadlessRunTest, ASaveThatStopsTakingWritesMovesToAFreshStoreAndIsReported) {
+    (void)SavedLevel(1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'play_level' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const app::RunSummary run = Run(2);
+    ASSERT_EQ(run.levels.size(), 2u);
+    EXPECT_NE(run.saveTrouble.find("refused"), std::string::npos) << run.saveTrouble;
+    EXPECT_EQ(app::ExitStatus(run), 3);
+    ASSERT_TRUE(std::filesystem::exists(dataDir / "prefs.fresh-1.db"));
+    auto fresh = engine::Prefs::OpenFile(dataDir / "prefs.fresh-1.db");
+    EXPECT_EQ(fresh->GetInt("play_level"), NextLevel(run.levels.back()));
+}
+
+TEST(ExitStatusTest, ZeroWhenEveryAskedLevelEnded) {
+    app::RunSummary run;
+    run.levels.push_back({1, app::LevelOutcome::Win, 3, 10});
+    EXPECT_EQ(app::ExitStatus(run), 0);
+    run.saveTrouble = "the save file stopped taking writes";
+    EXPECT_EQ(app::ExitStatus(run), 3);
+    run.stopped = true;
+    EXPECT_EQ(app::ExitStatus(run), 1);
+}
+
+// The real executable: an empty data folder is refused before anything is written.
+TEST(CrowdrunCommandTest, AnEmptyDataDirIsRefusedWithStatusTwo) {
+    const auto cwd =
+        std::filesystem::temp_directory_path() / ("crowdrun_test_empty_data_dir_" + std::to_string(getpid()));
+    std::filesystem::remove_all(cwd);
+    std::filesystem::create_directories(cwd);
+    const std::string command =
+        "cd '" + cwd.string() + "' && '" CROWDRUN_EXE "' --levels 1 --data-dir '' 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream err(cwd / "err.txt");
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("--data-dir"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(cwd / "prefs.db"));
+    std::filesystem::remove_all(cwd);
 }
 
 }  // namespace

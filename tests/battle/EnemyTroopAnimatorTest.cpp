@@ -6,9 +6,15 @@
 
 namespace {
 
+// A trigger of the table as a plain function, so each case calls its member directly.
+template <void (EnemyTroopAnimator::*Trigger)(bool)>
+void Call(EnemyTroopAnimator& troop, bool instant) {
+    (troop.*Trigger)(instant);
+}
+
 struct TriggerCase {
     const char* label;
-    void (EnemyTroopAnimator::*trigger)(bool);
+    void (*trigger)(EnemyTroopAnimator&, bool);
     const char* state;
     AnimationStates recorded;
     float maxOffset;
@@ -29,7 +35,7 @@ protected:
 TEST_P(EnemyTroopTriggerTest, CrossFadesOnceAndRecordsItsState) {
     const TriggerCase& c = GetParam();
     Settle();
-    (troop->*c.trigger)(false);
+    c.trigger(*troop, false);
     EXPECT_EQ(Target().name, c.state);
     EXPECT_EQ(troop->currentState, c.recorded);
     EXPECT_GE(Target().normalizedTime, 0.0f);
@@ -37,7 +43,7 @@ TEST_P(EnemyTroopTriggerTest, CrossFadesOnceAndRecordsItsState) {
 
     Settle();
     const float before = animator->GetCurrentState().normalizedTime;
-    (troop->*c.trigger)(false);
+    c.trigger(*troop, false);
     EXPECT_FALSE(animator->IsInTransition()) << "a recorded state is not asked for again";
     EXPECT_EQ(animator->GetCurrentState().normalizedTime, before);
 }
@@ -45,21 +51,21 @@ TEST_P(EnemyTroopTriggerTest, CrossFadesOnceAndRecordsItsState) {
 TEST_P(EnemyTroopTriggerTest, InstantActStartsAtTheClipsBeginning) {
     const TriggerCase& c = GetParam();
     Settle();
-    (troop->*c.trigger)(true);
+    c.trigger(*troop, true);
     EXPECT_EQ(Target().name, c.state);
     EXPECT_EQ(Target().normalizedTime, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, EnemyTroopTriggerTest,
-                         ::testing::Values(TriggerCase{"Dance", &EnemyTroopAnimator::OnDanceTrigger, "Dance",
-                                                       AnimationStates::Dancing, 0.5f},
-                                           TriggerCase{"Idle", &EnemyTroopAnimator::OnIdleTrigger, "Idle",
-                                                       AnimationStates::Idle, 1.0f},
-                                           TriggerCase{"Run", &EnemyTroopAnimator::OnRunTrigger, "Run",
+                         ::testing::Values(TriggerCase{"Dance", &Call<&EnemyTroopAnimator::OnDanceTrigger>,
+                                                       "Dance", AnimationStates::Dancing, 0.5f},
+                                           TriggerCase{"Idle", &Call<&EnemyTroopAnimator::OnIdleTrigger>,
+                                                       "Idle", AnimationStates::Idle, 1.0f},
+                                           TriggerCase{"Run", &Call<&EnemyTroopAnimator::OnRunTrigger>, "Run",
                                                        AnimationStates::Running_Straight, 1.0f},
-                                           TriggerCase{"Shoot1", &EnemyTroopAnimator::OnShoot1Trigger,
+                                           TriggerCase{"Shoot1", &Call<&EnemyTroopAnimator::OnShoot1Trigger>,
                                                        "Shoot1", AnimationStates::Shooting_1, 0.7f},
-                                           TriggerCase{"Shoot2", &EnemyTroopAnimator::OnShoot2Trigger,
+                                           TriggerCase{"Shoot2", &Call<&EnemyTroopAnimator::OnShoot2Trigger>,
                                                        "Shoot2", AnimationStates::Shooting_2, 0.7f}),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -635,6 +635,17 @@ TEST_F(PlayerStatsTest, CostumeUnlockBeforeTheFirstFrameKeepsSavedOutfits) {
     EXPECT_EQ(PlayerPrefsUtil::ItemOwned.Get(), "head1+head2+");
 }
 
+// A damaged list ending in part of a cell would put every later cell off its boundary.
+TEST_F(PlayerStatsTest, CostumeUnlockDropsAPartialTailBeforeAppending) {
+    PlayerPrefsUtil::ItemOwned.Set("head1+head2");
+    PlayerStats* stats = SpawnStarted();
+    stats->CostumeUnlock("head3");
+    stats->CostumeUnlock("head4");
+    EXPECT_EQ(PlayerPrefsUtil::ItemOwned.Get(), "head1+head3+head4+");
+    EXPECT_EQ(stats->itemsOwned, (std::vector<std::string>{"head1", "head3", "head4"}));
+    EXPECT_EQ(log.Count("partial cell \"head2\""), 1);
+}
+
 TEST_F(PlayerStatsTest, CostumeUnlockRefusesIdsThatDoNotFitACell) {
     PlayerStats* stats = SpawnStarted();
     for (const char* id : {"", "head100", "he+d1"}) {

@@ -26,9 +26,15 @@ protected:
     AllyTroopAnimator* troop = nullptr;
 };
 
+// A trigger of the table as a plain function, so each case calls its member directly.
+template <void (AllyTroopAnimator::*Trigger)(bool)>
+void Call(AllyTroopAnimator& troop, bool instant) {
+    (troop.*Trigger)(instant);
+}
+
 struct TriggerCase {
     const char* label;
-    void (AllyTroopAnimator::*trigger)(bool);
+    void (*trigger)(AllyTroopAnimator&, bool);
     const char* state;
     AnimationStates recorded;
     float maxOffset;
@@ -40,7 +46,7 @@ class AllyTroopTriggerTest : public AllyTroopAnimatorTest,
 TEST_P(AllyTroopTriggerTest, CrossFadesOnceWithARandomStartAndRecordsItsState) {
     const TriggerCase& c = GetParam();
     Settle();
-    (troop->*c.trigger)(false);
+    c.trigger(*troop, false);
     ASSERT_TRUE(animator->IsInTransition());
     EXPECT_EQ(Target().name, c.state);
     EXPECT_EQ(troop->currentState, c.recorded);
@@ -49,7 +55,7 @@ TEST_P(AllyTroopTriggerTest, CrossFadesOnceWithARandomStartAndRecordsItsState) {
 
     Settle();
     const float before = animator->GetCurrentState().normalizedTime;
-    (troop->*c.trigger)(false);
+    c.trigger(*troop, false);
     EXPECT_FALSE(animator->IsInTransition()) << "a recorded state is not asked for again";
     EXPECT_EQ(animator->GetCurrentState().normalizedTime, before);
 }
@@ -57,7 +63,7 @@ TEST_P(AllyTroopTriggerTest, CrossFadesOnceWithARandomStartAndRecordsItsState) {
 TEST_P(AllyTroopTriggerTest, InstantActStartsAtTheClipsBeginning) {
     const TriggerCase& c = GetParam();
     Settle();
-    (troop->*c.trigger)(true);
+    c.trigger(*troop, true);
     EXPECT_EQ(Target().name, c.state);
     EXPECT_EQ(Target().normalizedTime, 0.0f);
 }
@@ -69,7 +75,7 @@ TEST_P(AllyTroopTriggerTest, RandomStartsSpreadUpToTheLargestOffset) {
     for (int i = 0; i < 40; ++i) {
         troop->currentState = AnimationStates::None;
         Settle();
-        (troop->*c.trigger)(false);
+        c.trigger(*troop, false);
         const float start = Target().normalizedTime;
         EXPECT_LE(start, c.maxOffset);
         highest = std::max(highest, start);
@@ -77,18 +83,20 @@ TEST_P(AllyTroopTriggerTest, RandomStartsSpreadUpToTheLargestOffset) {
     EXPECT_GT(highest, c.maxOffset * 0.75f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Triggers, AllyTroopTriggerTest,
-    ::testing::Values(
-        TriggerCase{"Dance", &AllyTroopAnimator::OnDanceTrigger, "Dance", AnimationStates::Dancing, 0.5f},
-        TriggerCase{"Flip", &AllyTroopAnimator::OnFlipTrigger, "Flip", AnimationStates::Flipping, 0.6f},
-        TriggerCase{"Idle", &AllyTroopAnimator::OnIdleTrigger, "Idle", AnimationStates::Idle, 1.0f},
-        TriggerCase{"Run", &AllyTroopAnimator::OnRunTrigger, "Run", AnimationStates::Running_Straight, 1.0f},
-        TriggerCase{"Shoot1", &AllyTroopAnimator::OnShoot1Trigger, "Shoot1", AnimationStates::Shooting_1,
-                    0.7f},
-        TriggerCase{"Shoot2", &AllyTroopAnimator::OnShoot2Trigger, "Shoot2", AnimationStates::Shooting_2,
-                    0.7f}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Triggers, AllyTroopTriggerTest,
+                         ::testing::Values(TriggerCase{"Dance", &Call<&AllyTroopAnimator::OnDanceTrigger>,
+                                                       "Dance", AnimationStates::Dancing, 0.5f},
+                                           TriggerCase{"Flip", &Call<&AllyTroopAnimator::OnFlipTrigger>,
+                                                       "Flip", AnimationStates::Flipping, 0.6f},
+                                           TriggerCase{"Idle", &Call<&AllyTroopAnimator::OnIdleTrigger>,
+                                                       "Idle", AnimationStates::Idle, 1.0f},
+                                           TriggerCase{"Run", &Call<&AllyTroopAnimator::OnRunTrigger>, "Run",
+                                                       AnimationStates::Running_Straight, 1.0f},
+                                           TriggerCase{"Shoot1", &Call<&AllyTroopAnimator::OnShoot1Trigger>,
+                                                       "Shoot1", AnimationStates::Shooting_1, 0.7f},
+                                           TriggerCase{"Shoot2", &Call<&AllyTroopAnimator::OnShoot2Trigger>,
+                                                       "Shoot2", AnimationStates::Shooting_2, 0.7f}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AllyTroopAnimatorTest, WhenFirstActiveItTakesItsStatusAndGoesIdle) {
     EXPECT_EQ(troop->allyStatus.Get(), nullptr);

@@ -40,8 +40,10 @@ TEST_F(FrameOrderTest, PhasesRunInTheirFixedOrder) {
         {FramePhase::Tweens, "tweens"},     {FramePhase::Physics, "physics"},
         {FramePhase::Dispatch, "dispatch"}, {FramePhase::Animation, "animation"},
     };
-    for (auto [phase, name] : phases)
-        scene->AddPhaseHook(phase, [&journal, name] { journal.push_back(name); });
+    for (const auto& [phase, name] : phases) {
+        const char* label = name;
+        scene->AddPhaseHook(phase, [&journal, label] { journal.push_back(label); });
+    }
     Probe* probe = Create("probe")->AddComponent<Probe>(journal);
     probe->StartRoutine(probe->Sequence());
     StepFrames(1);

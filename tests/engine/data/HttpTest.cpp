@@ -90,6 +90,22 @@ protected:
         s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(BigBody(), "application/octet-stream");
         });
+        // A plain answer one byte over the request limit.
+        s.Get("/over", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(HttpClient::kMaxAnswerBytes + 1, 'o'), "application/octet-stream");
+        });
+        // Text far beyond both limits, which the server compresses since the client accepts gzip: the
+        // limit counts the decoded bytes.
+        s.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(HttpClient::kMaxDownloadBytes * 2, 'a'), "text/plain");
+        });
+        // A body that never ends.
+        s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'e');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         s.Get("/redirect",
               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo?v=moved"); });
         // Holds its answer until the test releases it (or a safety bound passes).
@@ -192,6 +208,32 @@ TEST_F(HttpTest, DownloadsAFiveMegabyteBodyExactly) {
     EXPECT_TRUE(result.ok) << result.error;
     ASSERT_EQ(result.body.size(), kBigBodyBytes);
     EXPECT_TRUE(result.body == BigBody());
+}
+
+// A hostile or broken server cannot make the game hold more than a request's limit: the request
+// fails with an error (and no body) long before the timeout.
+TEST_F(HttpTest, AnswersBeyondTheLimitFailThatRequest) {
+    for (const char* path : {"/over", "/bomb", "/endless"}) {
+        const auto start = std::chrono::steady_clock::now();
+        const HttpResult result = Get(path);
+        EXPECT_FALSE(result.ok) << path;
+        EXPECT_TRUE(result.body.empty()) << path;
+        EXPECT_NE(result.error.find("answer larger than"), std::string::npos) << path << ": " << result.error;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << path;
+    }
+}
+
+// Downloads (images, files) have a larger limit: the plain answer passes, the others still fail.
+TEST_F(HttpTest, DownloadsHaveTheirOwnLargerLimit) {
+    const auto download = [&](const char* path) {
+        return RunOne([&](HttpClient::Callback done) { client.Download(server.Url(path), std::move(done)); });
+    };
+    EXPECT_TRUE(download("/over").ok);
+    for (const char* path : {"/bomb", "/endless"}) {
+        const HttpResult result = download(path);
+        EXPECT_FALSE(result.ok) << path;
+        EXPECT_NE(result.error.find("answer larger than"), std::string::npos) << path << ": " << result.error;
+    }
 }
 
 TEST_F(HttpTest, PostFormEncodesTheWholeTextAsUtf8) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
@@ -353,7 +355,7 @@ TEST_P(PrefsLockedTest, LockedFileOpensAFreshStoreBesideIt) {
     LogCapture log;
     auto prefs = Prefs::OpenFile(File());
     EXPECT_EQ(prefs->Path(), File("prefs.fresh-1.db"));
-    EXPECT_FALSE(prefs->HasKey("saved"));
+    EXPECT_EQ(prefs->GetInt("saved"), 1) << "what can still be read is carried over";
     prefs->SetInt("new", 2);
     EXPECT_TRUE(log.Contains("locked"));
     sqlite3_close(other);
@@ -365,6 +367,140 @@ INSTANTIATE_TEST_SUITE_P(Modes, PrefsLockedTest,
                          ::testing::Values("PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE;"
                                            "BEGIN EXCLUSIVE; UPDATE prefs SET value = value;",
                                            "BEGIN IMMEDIATE;"));
+
+// ---- stores that read but do not write ----
+
+// Runs SQL on `file` through a connection of its own.
+void ExecOn(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A save at level 4 with enough other values to span several pages.
+void WriteLevelFourSave(const fs::path& file) {
+    auto prefs = Prefs::OpenFile(file);
+    prefs->SetInt("play_level", 4);
+    for (int i = 0; i < 300; ++i)
+        prefs->SetString("filler " + std::to_string(i), std::string(40, 'f'));
+}
+
+// How the file is damaged after a good save was written, and whether the level is still readable.
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    bool levelReadable;
+};
+
+class PrefsDamageTest : public PrefsFileTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// The run continues on a fresh store that starts from what could be read, every write lands, the
+// problem is told once at error level, and the next start resumes on the same fresh store.
+TEST_P(PrefsDamageTest, UnwritableSaveMovesToAFreshStoreWithWhatCouldBeRead) {
+    WriteLevelFourSave(File());
+    GetParam().damage(File());
+    const std::string damaged = ReadBytes(File());
+    LogCapture log;
+    {
+        auto prefs = Prefs::OpenFile(File());
+        EXPECT_EQ(prefs->Path(), File("prefs.fresh-1.db"));
+        EXPECT_EQ(prefs->GetInt("play_level", 1), GetParam().levelReadable ? 4 : 1);
+        for (int i = 0; i < 20; ++i)
+            prefs->SetInt("coins", i);
+        EXPECT_TRUE(prefs->Trouble().empty()) << prefs->Trouble();
+    }
+    EXPECT_EQ(log.Count("error: prefs: cannot write " + File().string()), 1);
+    EXPECT_EQ(log.Count("was not saved"), 0);
+    EXPECT_EQ(ReadBytes(File()), damaged) << "the damaged file is left as it is";
+    auto again = Prefs::OpenFile(File());
+    EXPECT_EQ(again->Path(), File("prefs.fresh-1.db"));
+    EXPECT_EQ(again->GetInt("coins"), 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, PrefsDamageTest,
+    ::testing::Values(DamageCase{"TruncatedAfterTheFirstPage",
+                                 [](const fs::path& file) { fs::resize_file(file, 4097); }, false},
+                      DamageCase{"TriggerRefusesWrites",
+                                 [](const fs::path& file) {
+                                     ExecOn(file,
+                                            "CREATE TRIGGER refuse BEFORE INSERT ON prefs "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+                                 },
+                                 true}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, ReadOnlySaveMovesToAFreshStoreWithItsValues) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    WriteLevelFourSave(File());
+    fs::permissions(File(), fs::perms::owner_read);
+    auto prefs = Prefs::OpenFile(File());
+    EXPECT_EQ(prefs->Path(), File("prefs.fresh-1.db"));
+    EXPECT_EQ(prefs->GetInt("play_level"), 4);
+}
+
+// Values another writer left in other storage classes: a 64-bit integer reads as the nearest 32-bit
+// one (never wrapped), text kept as a blob reads as its bytes.
+TEST_F(PrefsFileTest, WideIntegersClampAndBlobTextReads) {
+    Prefs::OpenFile(File())->SetInt("play_level", 4);
+    ExecOn(File(),
+           "INSERT OR REPLACE INTO prefs VALUES('play_level', 1, 1099511627776);"
+           "INSERT OR REPLACE INTO prefs VALUES('low', 1, -1099511627776);"
+           "INSERT OR REPLACE INTO prefs VALUES('name', 3, CAST('Ann' AS BLOB));");
+    LogCapture log;
+    auto prefs = Prefs::OpenFile(File());
+    EXPECT_EQ(prefs->GetInt("play_level"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs->GetInt("low"), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs->GetString("name"), "Ann");
+    EXPECT_TRUE(log.Contains("beyond 32 bits"));
+}
+
+// A store that stops taking writes in the middle of a run: the write is tried again, then every
+// value of the session moves to a fresh store and the store says so.
+TEST_F(PrefsFileTest, AWriteThatFailsDuringPlayMovesTheSessionToAFreshStore) {
+    auto prefs = Prefs::OpenFile(File());
+    prefs->SetInt("play_level", 7);
+    prefs->SetString("name", "Ann");
+    ExecOn(File(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    LogCapture log;
+    prefs->SetInt("play_level", 8);
+    EXPECT_EQ(prefs->Path(), File("prefs.fresh-1.db"));
+    EXPECT_NE(prefs->Trouble().find("refused"), std::string::npos) << prefs->Trouble();
+    EXPECT_EQ(log.Count("error: prefs:"), 1);
+    prefs->SetInt("coins", 5);
+    EXPECT_EQ(log.Count("was not saved"), 1) << "only the write that failed";
+    prefs.reset();
+
+    auto again = Prefs::OpenFile(File());
+    EXPECT_EQ(again->Path(), File("prefs.fresh-1.db"));
+    EXPECT_EQ(again->GetInt("play_level"), 8);
+    EXPECT_EQ(again->GetString("name"), "Ann");
+    EXPECT_EQ(again->GetInt("coins"), 5);
+}
+
+// With no room for a new file (a file-size limit of a few bytes stands in for a full disk), the
+// store falls back to memory and leaves no half-made fallback files behind.
+TEST_F(PrefsFileTest, NoRoomForAFallbackLeavesNoFallbackFiles) {
+    std::ofstream(File(), std::ios::binary) << std::string(4096, 'x');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto prefs = Prefs::OpenFile(File());
+        prefs->SetInt("play_level", 2);
+        _exit(prefs->Path().empty() && prefs->GetInt("play_level") == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int fallbacks = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        fallbacks += entry.path().filename().string().find("fresh") != std::string::npos;
+    EXPECT_LE(fallbacks, 1);
+}
 
 // ---- crash safety ----
 

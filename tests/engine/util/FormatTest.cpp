@@ -119,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"HugeWidth", [] { return Format("{0,999999}", 1); }, "{0,999999}", true}),
     CaseName);
 
+// A long pattern full of bad placeholders is copied through once: each problem line quotes only the
+// start of the pattern, and only the first few problems get a line of their own.
+TEST(FormatProblemsTest, LongMalformedPatternLogsABoundedAmount) {
+    std::string pattern;
+    for (int i = 0; i < 100'000; ++i)
+        pattern += "{x} } ";
+    LogCapture log;
+    EXPECT_EQ(Format(pattern, 1), pattern);
+    std::size_t logged = 0;
+    for (const auto& line : log.Lines())
+        logged += line.size();
+    EXPECT_LE(log.Lines().size(), 9u);
+    EXPECT_LT(logged, 2000u);
+    EXPECT_TRUE(log.Contains("more problems in"));
+}
+
 // Restores the "C" locale even when a check fails.
 class CommaLocaleTest : public ::testing::Test {
 protected:
