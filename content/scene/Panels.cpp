@@ -11,9 +11,12 @@
 #include <glm/glm.hpp>
 
 #include "core/BasePopup.h"
+#include "core/BonusGiftPanel.h"
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
+#include "core/KeyDisplay.h"
 #include "core/LosePanel.h"
+#include "core/OutfitDraw.h"
 #include "core/PopupBuyADs.h"
 #include "core/PopupManager.h"
 #include "core/RattingPanel.h"
@@ -25,6 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +42,37 @@ using engine::GameObject;
 using engine::Scene;
 
 using namespace content::ui_parts;
+
+// A press button whose first child is its reward text (then its icon), as the ad offers expect.
+GameObject* AdButton(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor) {
+    GameObject* button = Rect(scene, name, parent, anchor, {0.0f, 0.0f}, kButtonSize);
+    button->AddComponent<engine::Image>()->SetSprite("ui_button_ad");
+    button->AddComponent<ButtonController>();
+    Caption(scene, "Reward", *button, "+0");
+    Picture(*Rect(scene, "Icon", *button, {0.2f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}), "ui_video");
+    return button;
+}
+
+// The outfit sprites, each named by its outfit id.
+std::vector<std::string> OutfitSprites() {
+    std::vector<std::string> sprites;
+    for (int number = 1; number <= outfit_draw::kCount; ++number)
+        sprites.push_back(outfit_draw::OutfitId(number));
+    return sprites;
+}
+
+// Three key slots under `row`, each a `KeyDisplay` over its own image.
+std::vector<GameObject*> KeySlots(Scene& scene, GameObject& row) {
+    std::vector<GameObject*> slots;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), row, {0.0f, 0.5f},
+                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
+        auto* key = slot->AddComponent<KeyDisplay>();
+        key->image = Picture(*slot, key->hideKey);
+        slots.push_back(slot);
+    }
+    return slots;
+}
 
 // ---- The menu and the HUD.
 
@@ -140,13 +175,9 @@ void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
     // its top; the key row hangs from its top left corner.
     GameObject* keyPanel = Stretch(scene, kIngameKeys, *ingame);
     GameObject* keys = Rect(scene, "keysRow", *keyPanel, {0.0f, 1.0f}, {200, -260}, {300, 80});
-    for (int i = 0; i < 3; ++i) {
-        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), *keys, {0.0f, 0.5f},
-                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
-        Picture(*slot, "key_empty");
-        Picture(*Hidden(Stretch(scene, "Key", *slot)), "key_full");
-        ui.keysDisplay[static_cast<std::size_t>(i)] = slot;
-    }
+    const std::vector<GameObject*> slots = KeySlots(scene, *keys);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        ui.keysDisplay[i] = slots[i];
     ui.btnSpawnAlly = Hidden(Button(scene, "btnSpawnAlly", canvas, {0.5f, 0.1f}, {0, 0}));
     ui.notifIcon = Hidden(Rect(scene, "notifIcon", canvas, {1.0f, 1.0f}, {-60, -160}, {40, 40}));
 }
@@ -158,39 +189,48 @@ void BuildEndgamePanels(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.endgamePanel = endgame;
 
     GameObject* win = Panel(scene, kWinPanel, *endgame, true);
-    win->AddComponent<CheckReward>();
-    Caption(scene, kWinTitle, *win, "VICTORY", {0.5f, 0.8f});
-    Caption(scene, "bonusCoinDisplay", *win, "+0", {0.5f, 0.6f});
-    Caption(scene, "totalCoinDisplay", *win, "+ 0", {0.5f, 0.5f});
-    Button(scene, kWatchAdsButton, *win, {0.5f, 0.35f}, {0, 0});
+    auto* reward = win->AddComponent<CheckReward>();
+    reward->canvasGroup = win->AddComponent<engine::CanvasGroup>();
+    reward->winTitle = &Caption(scene, kWinTitle, *win, "VICTORY", {0.5f, 0.8f})->gameObject();
+    reward->bonusCoinDisplay = Caption(scene, "bonusCoinDisplay", *win, "+0", {0.5f, 0.6f});
+    reward->totalCoinDisplay = Caption(scene, "totalCoinDisplay", *win, "+ 0", {0.5f, 0.5f});
+    reward->watchAdsButton = AdButton(scene, kWatchAdsButton, *win, {0.5f, 0.35f});
     ui.noThanksBtn = Hidden(Button(scene, kSkipButton, *win, {0.5f, 0.2f}, {0, 0}));
     ui.continueBtn = Hidden(Button(scene, kContinueButton, *win, {0.5f, 0.2f}, {0, -150}));
+    reward->skipButton = ui.noThanksBtn;
+    reward->continueButton = ui.continueBtn;
     ui.winPanel = win;
 
     GameObject* lose = Panel(scene, kLosePanel, *endgame, true);
-    lose->AddComponent<LosePanel>();
+    auto* consolation = lose->AddComponent<LosePanel>();
+    consolation->canvasGroup = lose->AddComponent<engine::CanvasGroup>();
     GameObject* bonus = Rect(scene, "Bonus", *lose, {0.5f, 0.6f}, {0, 0}, {400, 80});
-    Caption(scene, "bonusCoinsText", *bonus, "+0");
-    Hidden(Rect(scene, "iconBonus", *lose, {0.5f, 0.6f}, {-250, 0}, {80, 80}));
-    Caption(scene, "totalCoinsText", *lose, "+0", {0.5f, 0.5f});
+    consolation->bonusCoinsText = Caption(scene, "bonusCoinsText", *bonus, "+0");
+    consolation->iconBonus = Hidden(Rect(scene, "iconBonus", *lose, {0.5f, 0.6f}, {-250, 0}, {80, 80}));
+    consolation->totalCoinsText = Caption(scene, "totalCoinsText", *lose, "+0", {0.5f, 0.5f});
     ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kContinueButton, *lose, {0.5f, 0.2f}, {0, 0}));
     ui.losePanel = lose;
 }
 
 void BuildGiftPanels(Scene& scene, GameObject& canvas, UIController& ui) {
     GameObject* gift = Panel(scene, kBonusGift, canvas, true);
-    GameObject* progress = Rect(scene, "processItem", *gift, {0.5f, 0.5f}, {0, 0}, {700, 40});
-    Picture(*Stretch(scene, "Fill", *progress), "ui_bar_fill")->SetType(engine::Image::Type::Filled);
-    Caption(scene, "Percent", *progress, "0%");
+    auto* progress = gift->AddComponent<BonusGiftPanel>();
+    GameObject* bar = Rect(scene, "processItem", *gift, {0.5f, 0.5f}, {0, 0}, {700, 40});
+    Picture(*Stretch(scene, "Fill", *bar), "ui_bar_fill")->SetType(engine::Image::Type::Filled);
+    Caption(scene, "Percent", *bar, "0%");
+    progress->processItem = bar;
     GameObject* icon = Rect(scene, "GiftFrame", *gift, {0.5f, 0.7f}, {0, 0}, {300, 300});
-    Picture(*Rect(scene, "giftIcon", *icon, {0.5f, 0.5f}, {0, 0}, {250, 250}), "head1");
+    progress->giftIcon = Picture(*Rect(scene, "giftIcon", *icon, {0.5f, 0.5f}, {0, 0}, {250, 250}), "head1");
+    progress->iconHead = OutfitSprites();
     GameObject* coinEarn = Hidden(Rect(scene, "coinEarn", *gift, {0.5f, 0.7f}, {0, 0}, {300, 100}));
     Picture(*Rect(scene, "Coin", *coinEarn, {0.0f, 0.5f}, {40, 0}, {60, 60}), "ui_coin");
     Caption(scene, "Amount", *coinEarn, "0");
-    Hidden(Button(scene, kWatchAdsButton, *gift, {0.5f, 0.35f}, {0, 0}));
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Hidden(Button(scene, kSkipButton, *gift, {0.5f, 0.2f}, {0, 0})));
-    ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kContinueButton, *gift, {0.5f, 0.2f}, {0, -150}));
+    progress->coinEarn = coinEarn;
+    progress->watchAdsButton = Hidden(Button(scene, kWatchAdsButton, *gift, {0.5f, 0.35f}, {0, 0}));
+    progress->skipButton = Hidden(Button(scene, kSkipButton, *gift, {0.5f, 0.2f}, {0, 0}));
+    progress->continueButton = Button(scene, kContinueButton, *gift, {0.5f, 0.2f}, {0, -150});
+    ui.backToMenuButtonWithCheck.emplace_back(progress->skipButton);
+    ui.backToMenuButtonWithCheck.emplace_back(progress->continueButton);
     ui.bonusGiftPanel = gift;
 
     GameObject* surprise = Panel(scene, kSurpriseGift, canvas, true);

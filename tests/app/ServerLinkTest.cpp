@@ -58,7 +58,8 @@ TEST_F(ServerLinkTest, ARunLogsItsEventsToTheLocalServerAndPlaysAsWithoutOne) {
     const app::RunSummary online = Run("on", 3, "", &serverLine);
     EXPECT_TRUE(serverLine.starts_with("server local http://127.0.0.1:")) << serverLine;
     EXPECT_TRUE(serverLine.ends_with("/orvi2/")) << serverLine;
-    EXPECT_EQ(online.eventLog.Line(), "event log  sent 6  failed 0  resent 0  queued 0  server 6");
+    // Each level logs its start and its win, and the upgrades bought with its coins.
+    EXPECT_EQ(online.eventLog.Line(), "event log  sent 10  failed 0  resent 0  queued 0  server 10");
     EXPECT_NE(
         ReadFile(root / "on" / "server.log")
             .find(
@@ -74,7 +75,7 @@ TEST_F(ServerLinkTest, EventsOfARunWithoutServerAreResentByTheNextRun) {
     std::string serverLine;
     const app::RunSummary offline = Run("d", 2, "off", &serverLine);
     EXPECT_EQ(serverLine, "server off");
-    EXPECT_EQ(offline.eventLog.Line(), "event log  sent 0  failed 4  resent 0  queued 4  server -");
+    EXPECT_EQ(offline.eventLog.Line(), "event log  sent 0  failed 6  resent 0  queued 6  server -");
     engine::Prefs::Install(engine::Prefs::OpenFile(root / "d" / "prefs.db"));
     EXPECT_TRUE(engine::Prefs::Installed()
                     .GetString("mem_data_log")
@@ -82,9 +83,9 @@ TEST_F(ServerLinkTest, EventsOfARunWithoutServerAreResentByTheNextRun) {
     engine::Prefs::Install(nullptr);
 
     const app::RunSummary online = Run("d", 1, "");
-    EXPECT_EQ(online.eventLog.resent, 4);
+    EXPECT_EQ(online.eventLog.resent, 6);
     EXPECT_EQ(online.eventLog.queued, 0);
-    EXPECT_EQ(online.eventLog.server, 6);
+    EXPECT_EQ(online.eventLog.server, 9);
 }
 
 TEST(ClosedLoopbackUrlTest, NamesAPortOnTheLoopback) {

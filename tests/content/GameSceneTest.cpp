@@ -13,6 +13,7 @@
 #include "content/scene/Panels.h"
 #include "core/ButtonController.h"
 #include "core/GameMaster.h"
+#include "core/KeyDisplay.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
@@ -196,7 +197,7 @@ TEST_F(GameSceneTest, EveryScreenAndButtonOfTheSwitcherIsSet) {
             EXPECT_TRUE(button && button->GetComponent<ButtonController>());
     }
     for (const auto& key : ui.keysDisplay)
-        EXPECT_TRUE(key && key->transform().GetChild(0));
+        EXPECT_TRUE(key && key->GetComponent<KeyDisplay>());
     EXPECT_TRUE(ui.coinDisplay && ui.diamondDisplay && ui.popupManager);
     // The result panel's skip button and title are found by name.
     EXPECT_EQ(ui.noThanksBtn->name(), content::panels::kSkipButton);
@@ -249,9 +250,13 @@ TEST_F(GameSceneTest, AResultIsAnsweredThroughTheNamedButtonsBackToANewLevel) {
     game.ui->OpenEndGamePanel(true, false);
     StepFrames(1);
     ASSERT_TRUE(Shown(game.ui->winPanel));
+    // The skip button comes 2 s after the 1.2 s fade; the gift's continue after its bar has filled.
+    EXPECT_FALSE(Shown(game.ui->noThanksBtn));
+    scene->StepSeconds(3.25);
     Tap("winPanel/skipButton");
     EXPECT_FALSE(Shown(game.ui->winPanel));
     ASSERT_TRUE(Shown(game.ui->bonusGiftPanel));
+    scene->StepSeconds(1.6);
     Tap("bonusGiftPanel/continueButton");
     EXPECT_FALSE(Shown(game.ui->bonusGiftPanel));
     EXPECT_TRUE(Shown(game.ui->menuUI));
