@@ -118,7 +118,12 @@ Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::Script
 
 Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger,
                    Limits limits)
-    : scene(scene), game(game), finger(finger), limits(limits), baseVisit(std::move(game), finger) {}
+    : scene(scene),
+      game(game),
+      finger(finger),
+      limits(limits),
+      rewardAnswers(game, finger),
+      baseVisit(std::move(game), finger) {}
 
 std::optional<BaseReport> Autoplay::TakeBaseReport() {
     return std::exchange(baseReport, std::nullopt);
@@ -338,17 +343,8 @@ void Autoplay::AnswerPanels() {
         (void)TapFirstActive({std::string(panels::kCloseButton)});
         return;
     }
-    // Never the ad buttons: the skip and continue buttons, as a player in a hurry.
-    if (TapFirstActive({"winPanel/continueButton", "winPanel/skipButton", "losePanel/continueButton",
-                        "bonusGiftPanel/continueButton", "bonusGiftPanel/skipButton",
-                        "surpriseGift/continueButton", "surpriseGift/skipButton",
-                        "chestRewardPanel/continueButton", "chestRewardPanel/skipButton",
-                        "notifFightPanel/backToMenuButton"}))
-        return;
-    // The chest room with keys to spend: open the chests one by one.
-    if (game.ui && Active(game.ui->chestRewardPanel) && chestTaps < 9) {
-        if (TapFirstActive({"Chests/Chest" + std::to_string(chestTaps)})) ++chestTaps;
-    }
+    if (rewardAnswers.Answer()) return;
+    (void)TapFirstActive({"notifFightPanel/backToMenuButton"});
 }
 
 // ---- After a frame: how the level goes.
@@ -372,7 +368,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 castleMembers = 0;
                 outcome.reset();
                 sights.clear();
-                chestTaps = 0;
+                rewardAnswers.Reset();
                 baseVisited = false;
             } else if (frame - panelStartFrame > limits.panelFrames) {
                 return GiveUp("the menu did not start the level");
@@ -469,7 +465,7 @@ LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
 LevelReport Autoplay::Report(LevelOutcome result) const {
     const PlayerStats* stats = game.stats.Get();
     return {level != 0 ? level : PlayerPrefsUtil::Level.Get(), result, castleMembers,
-            stats ? stats->currentCoins : 0};
+            stats ? stats->currentCoins : 0, rewardAnswers.report()};
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "app/BaseVisit.h"
+#include "app/RewardAnswers.h"
 #include "content/scene/GameScene.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ struct LevelReport {
     int castleMembers = 0;
     // The player's coins once the level's panels were answered.
     int coins = 0;
+    // What the reward screens after the level paid.
+    RewardReport rewards;
     // "level 4  win   castle 23  coins 1840".
     [[nodiscard]] std::string Line() const;
 };
@@ -117,7 +120,7 @@ private:
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
     bool relifting = false;
-    int chestTaps = 0;
+    RewardAnswers rewardAnswers;
     // Between two levels: the base is visited at most once.
     BaseVisit baseVisit;
     bool baseVisited = false;

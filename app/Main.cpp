@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     const app::RunSummary summary = app::RunHeadless(
-        options, [&](const app::LevelReport& report) { print(report.Line()); },
+        options,
+        [&](const app::LevelReport& report) {
+            print(report.Line());
+            if (const std::string rewards = report.rewards.Line(); !rewards.empty()) print(rewards);
+        },
         [&](const app::BaseReport& report) { print(report.Line()); }, print);
     if (summary.stopped && !summary.levels.empty())
         std::printf("crowdrun: level %d did not come to an end (%s); the run stops there\n",

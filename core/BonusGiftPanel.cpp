@@ -18,22 +18,14 @@
 
 using kalvo::sdk::AD_State;
 using kalvo::sdk::PlayerPrefsUtil;
+using rewarded_offer::ChildOf;
+using rewarded_offer::SetShown;
 
 namespace {
 
 constexpr double kFillDelaySeconds = 1.0;
 // The coin alternative pays this many times the coin-harvest value.
 constexpr int kCoinTimes = 3;
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get()) target->SetActive(shown);
-}
-
-engine::GameObject* ChildOf(const engine::Ref<engine::GameObject>& object, int index) {
-    engine::GameObject* target = object.Get();
-    engine::Transform* child = target ? target->transform().GetChild(index) : nullptr;
-    return child ? &child->gameObject() : nullptr;
-}
 
 void SetGiftFrameShown(const engine::Ref<engine::Image>& icon, bool shown) {
     if (engine::Image* image = icon.Get())

@@ -10,6 +10,8 @@
 #include "sdk/AnalyticCommonParam.h"
 
 using kalvo::sdk::AD_State;
+using rewarded_offer::ChildOf;
+using rewarded_offer::SetShown;
 
 namespace {
 
@@ -18,10 +20,6 @@ constexpr double kCountUpSeconds = 2.0;
 constexpr double kSkipDelaySeconds = 2.0;
 constexpr double kAdTotalDelaySeconds = 0.5;
 constexpr double kAdTotalRefreshSeconds = 0.1;
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get()) target->SetActive(shown);
-}
 
 void Show(const engine::Ref<engine::Text>& text, std::int64_t value) {
     if (engine::Text* target = text.Get()) target->SetText("+" + std::to_string(value));

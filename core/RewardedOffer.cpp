@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 
@@ -81,6 +82,16 @@ void Refresh(const engine::Ref<engine::Text>& text) {
         target->gameObject().SetActive(false);
         target->gameObject().SetActive(true);
     }
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* target = object.Get()) target->SetActive(shown);
+}
+
+engine::GameObject* ChildOf(const engine::Ref<engine::GameObject>& object, int index) {
+    engine::GameObject* target = object.Get();
+    engine::Transform* child = target ? target->transform().GetChild(index) : nullptr;
+    return child ? &child->gameObject() : nullptr;
 }
 
 }  // namespace rewarded_offer

@@ -8,6 +8,7 @@
 
 #include "ads/AdsHelper.h"
 #include "core/PrefsProperty.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -41,5 +42,9 @@ engine::Routine FadeIn(engine::Ref<engine::CanvasGroup> group, double seconds,
 engine::Routine CountUp(double seconds, std::function<void(double)> step, std::function<void()> then);
 // Switching a text off and on makes its layout refresh.
 void Refresh(const engine::Ref<engine::Text>& text);
+// Shows or hides `object` when it is set.
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
+// The child at `index` of `object`, or null.
+[[nodiscard]] engine::GameObject* ChildOf(const engine::Ref<engine::GameObject>& object, int index);
 
 }  // namespace rewarded_offer

@@ -3,6 +3,7 @@
 
 #include "base/BuildingPanel.h"
 #include "content/base/BaseContent.h"
+#include "content/scene/RewardPanels.h"
 #include "content/scene/UiParts.h"
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/BonusGiftPanel.h"
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
+#include "core/ItemToUI.h"
 #include "core/KeyDisplay.h"
 #include "core/LosePanel.h"
 #include "core/OutfitDraw.h"
@@ -43,36 +45,7 @@ using engine::Scene;
 
 using namespace content::ui_parts;
 
-// A press button whose first child is its reward text (then its icon), as the ad offers expect.
-GameObject* AdButton(Scene& scene, std::string_view name, GameObject& parent, glm::vec2 anchor) {
-    GameObject* button = Rect(scene, name, parent, anchor, {0.0f, 0.0f}, kButtonSize);
-    button->AddComponent<engine::Image>()->SetSprite("ui_button_ad");
-    button->AddComponent<ButtonController>();
-    Caption(scene, "Reward", *button, "+0");
-    Picture(*Rect(scene, "Icon", *button, {0.2f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}), "ui_video");
-    return button;
-}
-
-// The outfit sprites, each named by its outfit id.
-std::vector<std::string> OutfitSprites() {
-    std::vector<std::string> sprites;
-    for (int number = 1; number <= outfit_draw::kCount; ++number)
-        sprites.push_back(outfit_draw::OutfitId(number));
-    return sprites;
-}
-
-// Three key slots under `row`, each a `KeyDisplay` over its own image.
-std::vector<GameObject*> KeySlots(Scene& scene, GameObject& row) {
-    std::vector<GameObject*> slots;
-    for (int i = 0; i < 3; ++i) {
-        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), row, {0.0f, 0.5f},
-                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
-        auto* key = slot->AddComponent<KeyDisplay>();
-        key->image = Picture(*slot, key->hideKey);
-        slots.push_back(slot);
-    }
-    return slots;
-}
+using namespace content::reward_panels;
 
 // ---- The menu and the HUD.
 
@@ -164,7 +137,9 @@ void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.levelDisplay = level;
 
     GameObject* coins = Rect(scene, "CoinCounter", canvas, {0.0f, 1.0f}, {200, -60}, {300, 80});
-    Picture(*Rect(scene, "imgCoin", *coins, {0.0f, 0.5f}, {40, 0}, {60, 60}), "ui_coin");
+    GameObject* coinIcon = Rect(scene, "imgCoin", *coins, {0.0f, 0.5f}, {40, 0}, {60, 60});
+    Picture(*coinIcon, "ui_coin");
+    coinIcon->SetTag(ItemToUI::kCoinTargetTag);  // where flying coins land
     ui.coinDisplay = Caption(scene, "coinDisplay", *coins, "0");
     GameObject* diamonds = Rect(scene, "DiamondCounter", canvas, {1.0f, 1.0f}, {-200, -60}, {300, 80});
     ui.diamondDisplay = Caption(scene, "diamondDisplay", *diamonds, "0");
@@ -233,37 +208,8 @@ void BuildGiftPanels(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.backToMenuButtonWithCheck.emplace_back(progress->continueButton);
     ui.bonusGiftPanel = gift;
 
-    GameObject* surprise = Panel(scene, kSurpriseGift, canvas, true);
-    Picture(*Rect(scene, "giftBox", *surprise, {0.5f, 0.6f}, {0, 0}, {400, 400}), "gift_box");
-    Caption(scene, "textReward", *surprise, "", {0.5f, 0.45f});
-    GameObject* outfit = Hidden(Rect(scene, "OutfitFrame", *surprise, {0.5f, 0.6f}, {0, 0}, {300, 300}));
-    Picture(*Rect(scene, "itemReward", *outfit, {0.5f, 0.5f}, {0, 0}, {250, 250}));
-    Button(scene, "WatchAds", *surprise, {0.5f, 0.35f}, {0, 0});
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Hidden(Button(scene, kSkipButton, *surprise, {0.5f, 0.2f}, {0, 0})));
-    // The gift's own opening is not built: its continue button is there from the start, so the
-    // player can go on.
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Button(scene, kContinueButton, *surprise, {0.5f, 0.2f}, {0, -150}));
-    ui.surpriseGift = surprise;
-
-    GameObject* chest = Panel(scene, kChestRoom, canvas, true);
-    GameObject* chests = Rect(scene, "Chests", *chest, {0.5f, 0.6f}, {0, 0}, {900, 900});
-    for (int i = 0; i < 9; ++i) {
-        const glm::vec2 cell{static_cast<float>(i % 3 - 1) * 300.0f, static_cast<float>(1 - i / 3) * 300.0f};
-        Button(scene, "Chest" + std::to_string(i), *chests, {0.5f, 0.5f}, cell, {250.0f, 250.0f});
-    }
-    GameObject* keys = Rect(scene, "keysDisplay", *chest, {0.5f, 0.9f}, {0, 0}, {300, 80});
-    for (int i = 0; i < 3; ++i) {
-        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), *keys, {0.0f, 0.5f},
-                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
-        Picture(*slot, "key_empty");
-    }
-    Hidden(Button(scene, "getMoreKeysButton", *chest, {0.5f, 0.15f}, {0, 0}));
-    ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kSkipButton, *chest, {0.5f, 0.08f}, {-200, 0}));
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Hidden(Button(scene, kContinueButton, *chest, {0.5f, 0.08f}, {200, 0})));
-    ui.chestRewardPanel = chest;
+    BuildSurpriseGift(scene, canvas, ui);
+    BuildChestRoom(scene, canvas, ui);
 }
 
 // ---- Menu screens: fight notice, shops, base entry, settings and notices.

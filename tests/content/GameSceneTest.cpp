@@ -266,6 +266,51 @@ TEST_F(GameSceneTest, AResultIsAnsweredThroughTheNamedButtonsBackToANewLevel) {
     EXPECT_TRUE(Shown(game.ui->panelStart));
 }
 
+TEST_F(GameSceneTest, AResultWithThreeKeysLeadsThroughTheGiftAndTheChestRoomToTheMenuOnce) {
+    StepFrames(1);
+    game.stats->currentKeys = 3;
+    const int coins = game.stats->currentCoins;
+    game.ui->OpenEndGamePanel(true, false);
+    EXPECT_GT(game.stats->currentCoins, coins);
+    scene->StepSeconds(3.25);
+    Tap("winPanel/skipButton");
+    scene->StepSeconds(1.6);
+    Tap("bonusGiftPanel/continueButton");
+    ASSERT_TRUE(Shown(game.ui->chestRewardPanel));
+    EXPECT_FALSE(Shown(game.ui->menuUI));
+    EXPECT_EQ(game.stats->currentKeys, 0);
+    scene->StepSeconds(2.0);
+    for (int i = 0; i < 3; ++i)
+        Tap("Chests/Chest" + std::to_string(i));
+    EXPECT_EQ(PlayerPrefsUtil::CurrentKeyPlayer.Get(), 0);
+    Tap("chestRewardPanel/skipButton");
+    EXPECT_FALSE(Shown(game.ui->chestRewardPanel));
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+    EXPECT_TRUE(game.ui->isWait4NewPlay);  // the level was rebuilt, once
+    StepFrames(10);
+    EXPECT_FALSE(Shown(game.ui->chestRewardPanel));
+    EXPECT_TRUE(Shown(game.ui->panelStart));
+}
+
+TEST_F(GameSceneTest, APickedUpBoxComesBeforeTheChestRoomWhichComesBeforeTheMenu) {
+    StepFrames(1);
+    game.stats->currentKeys = 3;
+    game.stats->currentSurpriseGift = 1;
+    game.ui->OnGameOver();
+    StepFrames(1);
+    Tap("losePanel/continueButton");
+    ASSERT_TRUE(Shown(game.ui->surpriseGift));
+    scene->StepSeconds(2.1);
+    Tap("surpriseGift/skipButton");
+    ASSERT_TRUE(Shown(game.ui->chestRewardPanel));
+    scene->StepSeconds(2.0);
+    for (int i = 0; i < 3; ++i)
+        Tap("Chests/Chest" + std::to_string(i));
+    Tap("chestRewardPanel/skipButton");
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+    EXPECT_FALSE(Shown(game.ui->surpriseGift));
+}
+
 TEST_F(GameSceneTest, TheLosePanelAndTheMenuScreensLeadBackToTheMenu) {
     StepFrames(1);
     game.ui->OnGameOver();

@@ -61,8 +61,12 @@ protected:
         engine::Prefs::Install(nullptr);
     }
 
-    // Builds the scene and lets the start-up preloads fill the ad units and the menu open.
+    // Builds the scene and lets the start-up preloads fill the ad units and the menu open. Tests
+    // named "WithNoAd…" run with an ad network that fills nothing.
     void Start() {
+        if (std::string_view(testing::UnitTest::GetInstance()->current_test_info()->name())
+                .starts_with("WithNoAd"))
+            NoFill();
         game = content::BuildGameScene(*scene);
         Play(3.5);
     }
