@@ -85,7 +85,7 @@ protected:
     [[nodiscard]] int AdShows() const { return services.journal->Count("ads", "showRewardedAd"); }
     [[nodiscard]] int Logged(std::string_view name) const {
         int count = 0;
-        for (const auto& entry : services.journal->Calls("analytics"))
+        for (const auto& entry : services.journal->Calls("engine_analytics"))
             if (entry.args == name) ++count;
         return count;
     }
