@@ -1,5 +1,6 @@
 #include "app/RewardAnswers.h"
 
+#include "ads/AdsHelper.h"
 #include "core/BonusGiftPanel.h"
 #include "core/CheckReward.h"
 #include "core/ChestPanelController.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedFinger.h"
+#include "engine/util/Clock.h"
 
 namespace app {
 
@@ -71,7 +73,10 @@ bool RewardAnswers::Answer() {
 }
 
 bool RewardAnswers::WaitingForAd(bool pressed) const {
-    return pressed && adPressTime >= 0.0f && engine::Time::time() - adPressTime < kAdWaitSeconds;
+    if (!pressed || adPressTime < 0.0f || engine::Time::time() - adPressTime >= kAdWaitSeconds) return false;
+    // A press that started no show (no ad, or too soon after the last) is not waited for.
+    const kalvo::sdk::AdsHelper* ads = kalvo::sdk::AdsHelper::Instance;
+    return ads && ads->tGiftShow >= adPressMs;
 }
 
 bool RewardAnswers::TakeAd(const std::string& path, bool& pressed) {
@@ -79,6 +84,7 @@ bool RewardAnswers::TakeAd(const std::string& path, bool& pressed) {
         if (!Tap({path})) return false;
         pressed = true;
         adPressTime = engine::Time::time();
+        adPressMs = engine::Clock::NowMilliseconds();
         return true;
     }
     return WaitingForAd(pressed);

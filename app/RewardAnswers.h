@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "content/scene/GameScene.h"
@@ -55,6 +56,7 @@ private:
     engine::ScriptedFinger& finger;
     RewardReport rewards;
     float adPressTime = -1.0f;
+    std::int64_t adPressMs = 0;
     bool resultAd = false, giftAd = false, surpriseAd = false, keysAd = false;
     bool resultSeen = false, giftSeen = false;
     // Result screens seen in this run.
