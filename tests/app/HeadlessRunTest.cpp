@@ -137,6 +137,15 @@ TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
     EXPECT_NE(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
 }
 
+TEST_F(HeadlessRunTest, AFreshPlayersFirstLevelPaysItsRewardAndFillsAFifthOfTheGiftBar) {
+    const app::RunSummary run = Run(2);
+    ASSERT_EQ(run.levels.size(), 2u);
+    EXPECT_EQ(run.levels[0].Line(), "level 1  win   castle 19  coins 240");
+    EXPECT_EQ(run.levels[0].rewards.Line(), "  rewards: result +240  gift 20%");
+    EXPECT_EQ(Saved("ProcessGiftBonus", -1), 40);
+    EXPECT_GT(run.levels[1].coins, run.levels[0].coins);
+}
+
 TEST_F(HeadlessRunTest, InterstitialsShowFromTheThirdLevelOnAndTheRunSaysWhatTheAdsDid) {
     const app::RunSummary run = Run(3);
     ASSERT_EQ(run.levels.size(), 3u);
