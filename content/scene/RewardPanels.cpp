@@ -37,24 +37,24 @@ using namespace content::panels;
 constexpr int kChestCount = 9;
 
 // A controller of one layer whose states play clips of the same names under `controller`.
-struct ClipSpec {
+struct ClipEntry {
     const char* state;
     float length;
     bool loop;
     const char* event;  // called at the clip's end, or null
 };
 
-void RegisterClips(std::string_view controllerName, std::initializer_list<ClipSpec> clips) {
+void RegisterClips(std::string_view controllerName, std::initializer_list<ClipEntry> clips) {
     if (engine::AnimatorControllerTable::Find(controllerName)) return;
     engine::AnimatorLayer layer;
-    for (const ClipSpec& spec : clips) {
+    for (const ClipEntry& entry : clips) {
         engine::AnimationClip clip;
-        clip.name = std::string(controllerName) + "/" + spec.state;
-        clip.length = spec.length;
-        clip.loop = spec.loop;
-        if (spec.event) clip.events.push_back({spec.length, spec.event, {}});
+        clip.name = std::string(controllerName) + "/" + entry.state;
+        clip.length = entry.length;
+        clip.loop = entry.loop;
+        if (entry.event) clip.events.push_back({entry.length, entry.event, {}});
         engine::AnimationClipTable::Register(clip);
-        layer.states.push_back({spec.state, clip.name, 1.0f, {}, std::nullopt});
+        layer.states.push_back({entry.state, clip.name, 1.0f, {}, std::nullopt});
     }
     layer.defaultState = clips.begin()->state;
     engine::AnimatorController controller;
