@@ -120,7 +120,12 @@ Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::Script
 
 Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger,
                    Limits limits)
-    : scene(scene), game(game), finger(finger), limits(limits), baseVisit(std::move(game), finger) {}
+    : scene(scene),
+      game(game),
+      finger(finger),
+      limits(limits),
+      rewardAnswers(game, finger),
+      baseVisit(std::move(game), finger) {}
 
 std::optional<BaseReport> Autoplay::TakeBaseReport() {
     return std::exchange(baseReport, std::nullopt);
@@ -348,17 +353,8 @@ void Autoplay::AnswerPanels() {
         (void)TapFirstActive({std::string(panels::kCloseButton)});
         return;
     }
-    // Never the ad buttons: the skip and continue buttons, as a player in a hurry.
-    if (TapFirstActive({"winPanel/continueButton", "winPanel/skipButton", "losePanel/continueButton",
-                        "bonusGiftPanel/continueButton", "bonusGiftPanel/skipButton",
-                        "surpriseGift/continueButton", "surpriseGift/skipButton",
-                        "chestRewardPanel/continueButton", "chestRewardPanel/skipButton",
-                        "notifFightPanel/backToMenuButton"}))
-        return;
-    // The chest room with keys to spend: open the chests one by one.
-    if (game.ui && Active(game.ui->chestRewardPanel) && chestTaps < 9) {
-        if (TapFirstActive({"Chests/Chest" + std::to_string(chestTaps)})) ++chestTaps;
-    }
+    if (rewardAnswers.Answer()) return;
+    (void)TapFirstActive({"notifFightPanel/backToMenuButton"});
 }
 
 // ---- After a frame: how the level goes.
@@ -382,7 +378,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 castleMembers = 0;
                 outcome.reset();
                 sights.clear();
-                chestTaps = 0;
+                rewardAnswers.Reset();
                 baseVisited = false;
                 bonusSummary.Begin();
             } else if (frame - panelStartFrame > limits.panelFrames) {
@@ -520,8 +516,12 @@ void Autoplay::KeepLevelUnpassed() const {
 
 LevelReport Autoplay::Report(LevelOutcome result) const {
     const PlayerStats* stats = game.stats.Get();
-    return {level != 0 ? level : PlayerPrefsUtil::Level.Get(), result, castleMembers,
-            stats ? stats->currentCoins : 0, bonusSummary.Line()};
+    return {level != 0 ? level : PlayerPrefsUtil::Level.Get(),
+            result,
+            castleMembers,
+            stats ? stats->currentCoins : 0,
+            bonusSummary.Line(),
+            rewardAnswers.report()};
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/BaseVisit.h"
 #include "app/BonusSummary.h"
+#include "app/RewardAnswers.h"
 #include "content/scene/GameScene.h"
 #include "engine/core/Ref.h"
 
@@ -43,6 +44,8 @@ struct LevelReport {
     // The bonus level's own line, printed before the level's ("bonus chest  members 1  coins +300"),
     // or empty.
     std::string bonusLine;
+    // What the reward screens after the level paid.
+    RewardReport rewards;
     // "level 4  win   castle 23  coins 1840".
     [[nodiscard]] std::string Line() const;
 };
@@ -138,7 +141,7 @@ private:
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
     bool relifting = false;
-    int chestTaps = 0;
+    RewardAnswers rewardAnswers;
     // Between two levels: the base is visited at most once.
     BaseVisit baseVisit;
     bool baseVisited = false;

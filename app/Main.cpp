@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         [&](const app::LevelReport& report) {
             if (!report.bonusLine.empty()) print(report.bonusLine);
             print(report.Line());
+            if (const std::string rewards = report.rewards.Line(); !rewards.empty()) print(rewards);
         },
         [&](const app::BaseReport& report) { print(report.Line()); }, print);
     print(summary.remote.Line());

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "engine/core/GameObject.h"
 
 class BasePopup;
 

@@ -68,7 +68,6 @@ void SettingsController::ShowSwitch(const engine::Ref<engine::GameObject>& butto
     if (!object) return;
     engine::Transform* caption = object->transform().GetChild(1);
     if (auto* text = caption ? caption->gameObject().GetComponent<engine::Text>() : nullptr)
-        text->SetText(MutilLanguage::getStringWithKey(on ? "_on" : "_off",
-                                                                  StateCapText::AllCap, ""));
+        text->SetText(MutilLanguage::getStringWithKey(on ? "_on" : "_off", StateCapText::AllCap, ""));
     if (auto* image = object->GetComponent<engine::Image>()) image->SetSprite(on ? onSprite : offSprite);
 }

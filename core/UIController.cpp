@@ -1,5 +1,8 @@
 #include "core/UIController.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 
 #include "ads/AdsHelper.h"
@@ -10,10 +13,12 @@
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
 #include "core/GameMaster.h"
+#include "core/KeyDisplay.h"
 #include "core/LosePanel.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
+#include "core/RewardedOffer.h"
 #include "core/Saturating.h"
 #include "core/SaveKeys.h"
 #include "core/UiForAndroid.h"
@@ -332,12 +337,16 @@ void UIController::OpenEndGamePanel(bool isWin, bool isBonus) {
     if (isWin) {
         if (title) title->SetActive(true);
         label = MutilLanguage::getStringWithKey("_nothanks", StateCapText::AllCap, "NO,THANKS");
-        if (reward) reward->SetReward(havest, isBonus ? level * 40 + 200 : level * 20 + 100);
+        if (reward)
+            reward->SetReward(havest, rewarded_offer::ClampCoins(isBonus ? std::int64_t{level} * 40 + 200
+                                                                         : std::int64_t{level} * 20 + 100));
     } else {
         if (title) title->SetActive(false);
         label = isBonus ? MutilLanguage::getStringWithKey("_continue", StateCapText::AllCap, "CONTINUE")
                         : MutilLanguage::getStringWithKey("_tryAgain", StateCapText::AllCap, "TRY AGAIN");
-        if (reward) reward->SetReward(havest * 80 / 100, (level * 1600 + 8000) / 100);
+        if (reward)
+            reward->SetReward(rewarded_offer::ClampCoins(std::int64_t{havest} * 80 / 100),
+                              rewarded_offer::ClampCoins((std::int64_t{level} * 1600 + 8000) / 100));
     }
     if (skip) {
         if (engine::Text* text = CaptionText(skip)) text->SetText(label);
@@ -352,7 +361,8 @@ void UIController::OnGameOver() {
     Myapi::LogEventApi::Instance().logDeathLevel(level);
     if (AudioManager* audio = AudioManager::Instance) audio->Stop("");
     if (LosePanel* panel = losePanel ? losePanel->GetComponent<LosePanel>() : nullptr)
-        panel->SetReward(CoinHavestValue() * 30 / 100, (level * 600 + 3000) / 100);
+        panel->SetReward(rewarded_offer::ClampCoins(std::int64_t{CoinHavestValue()} * 30 / 100),
+                         rewarded_offer::ClampCoins((std::int64_t{level} * 600 + 3000) / 100));
     SetActive(losePanel, true);
     if (LevelController* builder = LevelController::Instance) builder->stateEndGame4Next = 0;
     kalvo::sdk::AnalyticCommonParam::Add(kalvo::sdk::AnalyticCommonParam::levelLose, 1);
@@ -434,13 +444,11 @@ engine::Routine UIController::BonusLevelStart() {
 
 void UIController::DisplayCurrentKey() {
     const PlayerStats* stats = PlayerStats::Instance;
-    const int keys = stats ? stats->currentKeys : 0;
-    for (int i = 0; i < static_cast<int>(keysDisplay.size()); ++i) {
-        engine::GameObject* icon = keysDisplay[static_cast<std::size_t>(i)].Get();
-        if (!icon) continue;
-        // Full and empty key icons: a full key shows the icon's first child.
-        if (engine::Transform* full = icon->transform().GetChild(0)) full->gameObject().SetActive(i < keys);
-    }
+    std::array<KeyDisplay*, 3> slots{};
+    for (std::size_t i = 0; i < keysDisplay.size(); ++i)
+        slots[i] = keysDisplay[i] ? keysDisplay[i]->GetComponent<KeyDisplay>() : nullptr;
+    // A count outside what a player can hold shows as the nearest one.
+    KeyDisplay::ShowFirst(slots, std::clamp(stats ? stats->currentKeys : 0, 0, PlayerStats::kMaxKeys));
 }
 
 void UIController::ContinueToWatchAd() {

@@ -64,7 +64,7 @@ public:
     engine::Ref<engine::GameObject> tutorialBonusLevel;
     // The tap-to-play panel (carries a `ButtonController`), the level progress bar (its first child
     // carries the fill image), the level caption (its text on the object or its first child) and
-    // the three key icons (each a `KeyDisplay`-like child with an image).
+    // the three key icons (each carries a `KeyDisplay`).
     engine::Ref<engine::GameObject> panelStart;
     engine::Ref<engine::GameObject> processLevelBar;
     engine::Ref<engine::GameObject> levelDisplay;

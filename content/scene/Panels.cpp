@@ -3,6 +3,7 @@
 
 #include "base/BuildingPanel.h"
 #include "content/base/BaseContent.h"
+#include "content/scene/RewardPanels.h"
 #include "content/scene/UiParts.h"
 
 #include <string>
@@ -12,9 +13,13 @@
 
 #include "battle/ButtonSpawnAlly.h"
 #include "core/BasePopup.h"
+#include "core/BonusGiftPanel.h"
 #include "core/ButtonController.h"
 #include "core/CheckReward.h"
+#include "core/ItemToUI.h"
+#include "core/KeyDisplay.h"
 #include "core/LosePanel.h"
+#include "core/OutfitDraw.h"
 #include "core/PopupBuyADs.h"
 #include "core/PopupManager.h"
 #include "core/RattingPanel.h"
@@ -26,6 +31,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +46,8 @@ using engine::GameObject;
 using engine::Scene;
 
 using namespace content::ui_parts;
+
+using namespace content::reward_panels;
 
 // The bonus level's spawn button: a tap sends an ally; its child 1 is the cool-down image that
 // fills while taps wait.
@@ -145,7 +153,9 @@ void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.levelDisplay = level;
 
     GameObject* coins = Rect(scene, "CoinCounter", canvas, {0.0f, 1.0f}, {200, -60}, {300, 80});
-    Picture(*Rect(scene, "imgCoin", *coins, {0.0f, 0.5f}, {40, 0}, {60, 60}), "ui_coin");
+    GameObject* coinIcon = Rect(scene, "imgCoin", *coins, {0.0f, 0.5f}, {40, 0}, {60, 60});
+    Picture(*coinIcon, "ui_coin");
+    coinIcon->SetTag(ItemToUI::kCoinTargetTag);  // where flying coins land
     ui.coinDisplay = Caption(scene, "coinDisplay", *coins, "0");
     GameObject* diamonds = Rect(scene, "DiamondCounter", canvas, {1.0f, 1.0f}, {-200, -60}, {300, 80});
     ui.diamondDisplay = Caption(scene, "diamondDisplay", *diamonds, "0");
@@ -156,13 +166,9 @@ void BuildHud(Scene& scene, GameObject& canvas, UIController& ui) {
     // its top; the key row hangs from its top left corner.
     GameObject* keyPanel = Stretch(scene, kIngameKeys, *ingame);
     GameObject* keys = Rect(scene, "keysRow", *keyPanel, {0.0f, 1.0f}, {200, -260}, {300, 80});
-    for (int i = 0; i < 3; ++i) {
-        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), *keys, {0.0f, 0.5f},
-                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
-        Picture(*slot, "key_empty");
-        Picture(*Hidden(Stretch(scene, "Key", *slot)), "key_full");
-        ui.keysDisplay[static_cast<std::size_t>(i)] = slot;
-    }
+    const std::vector<GameObject*> slots = KeySlots(scene, *keys);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        ui.keysDisplay[i] = slots[i];
     ui.btnSpawnAlly = Hidden(SpawnButton(scene, canvas));
     ui.notifIcon = Hidden(Rect(scene, "notifIcon", canvas, {1.0f, 1.0f}, {-60, -160}, {40, 40}));
 }
@@ -174,73 +180,54 @@ void BuildEndgamePanels(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.endgamePanel = endgame;
 
     GameObject* win = Panel(scene, kWinPanel, *endgame, true);
-    win->AddComponent<CheckReward>();
-    Localised(Caption(scene, kWinTitle, *win, "VICTORY", {0.5f, 0.8f}), "_victory");
-    Caption(scene, "bonusCoinDisplay", *win, "+0", {0.5f, 0.6f});
-    Caption(scene, "totalCoinDisplay", *win, "+ 0", {0.5f, 0.5f});
-    Button(scene, kWatchAdsButton, *win, {0.5f, 0.35f}, {0, 0});
+    auto* reward = win->AddComponent<CheckReward>();
+    reward->canvasGroup = win->AddComponent<engine::CanvasGroup>();
+    reward->winTitle =
+        &Localised(Caption(scene, kWinTitle, *win, "VICTORY", {0.5f, 0.8f}), "_victory")->gameObject();
+    reward->bonusCoinDisplay = Caption(scene, "bonusCoinDisplay", *win, "+0", {0.5f, 0.6f});
+    reward->totalCoinDisplay = Caption(scene, "totalCoinDisplay", *win, "+ 0", {0.5f, 0.5f});
+    reward->watchAdsButton = AdButton(scene, kWatchAdsButton, *win, {0.5f, 0.35f});
     // The result panel writes its skip label itself (no thanks, try again or continue).
     ui.noThanksBtn = Hidden(WrittenByTheGame(Button(scene, kSkipButton, *win, {0.5f, 0.2f}, {0, 0})));
     ui.continueBtn = Hidden(Button(scene, kContinueButton, *win, {0.5f, 0.2f}, {0, -150}));
+    reward->skipButton = ui.noThanksBtn;
+    reward->continueButton = ui.continueBtn;
     ui.winPanel = win;
 
     GameObject* lose = Panel(scene, kLosePanel, *endgame, true);
-    lose->AddComponent<LosePanel>();
+    auto* consolation = lose->AddComponent<LosePanel>();
+    consolation->canvasGroup = lose->AddComponent<engine::CanvasGroup>();
     GameObject* bonus = Rect(scene, "Bonus", *lose, {0.5f, 0.6f}, {0, 0}, {400, 80});
-    Caption(scene, "bonusCoinsText", *bonus, "+0");
-    Hidden(Rect(scene, "iconBonus", *lose, {0.5f, 0.6f}, {-250, 0}, {80, 80}));
-    Caption(scene, "totalCoinsText", *lose, "+0", {0.5f, 0.5f});
+    consolation->bonusCoinsText = Caption(scene, "bonusCoinsText", *bonus, "+0");
+    consolation->iconBonus = Hidden(Rect(scene, "iconBonus", *lose, {0.5f, 0.6f}, {-250, 0}, {80, 80}));
+    consolation->totalCoinsText = Caption(scene, "totalCoinsText", *lose, "+0", {0.5f, 0.5f});
     ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kContinueButton, *lose, {0.5f, 0.2f}, {0, 0}));
     ui.losePanel = lose;
 }
 
 void BuildGiftPanels(Scene& scene, GameObject& canvas, UIController& ui) {
     GameObject* gift = Panel(scene, kBonusGift, canvas, true);
-    GameObject* progress = Rect(scene, "processItem", *gift, {0.5f, 0.5f}, {0, 0}, {700, 40});
-    Picture(*Stretch(scene, "Fill", *progress), "ui_bar_fill")->SetType(engine::Image::Type::Filled);
-    Caption(scene, "Percent", *progress, "0%");
+    auto* progress = gift->AddComponent<BonusGiftPanel>();
+    GameObject* bar = Rect(scene, "processItem", *gift, {0.5f, 0.5f}, {0, 0}, {700, 40});
+    Picture(*Stretch(scene, "Fill", *bar), "ui_bar_fill")->SetType(engine::Image::Type::Filled);
+    Caption(scene, "Percent", *bar, "0%");
+    progress->processItem = bar;
     GameObject* icon = Rect(scene, "GiftFrame", *gift, {0.5f, 0.7f}, {0, 0}, {300, 300});
-    Picture(*Rect(scene, "giftIcon", *icon, {0.5f, 0.5f}, {0, 0}, {250, 250}), "head1");
+    progress->giftIcon = Picture(*Rect(scene, "giftIcon", *icon, {0.5f, 0.5f}, {0, 0}, {250, 250}), "head1");
+    progress->iconHead = OutfitSprites();
     GameObject* coinEarn = Hidden(Rect(scene, "coinEarn", *gift, {0.5f, 0.7f}, {0, 0}, {300, 100}));
     Picture(*Rect(scene, "Coin", *coinEarn, {0.0f, 0.5f}, {40, 0}, {60, 60}), "ui_coin");
     Caption(scene, "Amount", *coinEarn, "0");
-    Hidden(Button(scene, kWatchAdsButton, *gift, {0.5f, 0.35f}, {0, 0}));
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Hidden(Button(scene, kSkipButton, *gift, {0.5f, 0.2f}, {0, 0})));
-    ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kContinueButton, *gift, {0.5f, 0.2f}, {0, -150}));
+    progress->coinEarn = coinEarn;
+    progress->watchAdsButton = Hidden(Button(scene, kWatchAdsButton, *gift, {0.5f, 0.35f}, {0, 0}));
+    progress->skipButton = Hidden(Button(scene, kSkipButton, *gift, {0.5f, 0.2f}, {0, 0}));
+    progress->continueButton = Button(scene, kContinueButton, *gift, {0.5f, 0.2f}, {0, -150});
+    ui.backToMenuButtonWithCheck.emplace_back(progress->skipButton);
+    ui.backToMenuButtonWithCheck.emplace_back(progress->continueButton);
     ui.bonusGiftPanel = gift;
 
-    GameObject* surprise = Panel(scene, kSurpriseGift, canvas, true);
-    Picture(*Rect(scene, "giftBox", *surprise, {0.5f, 0.6f}, {0, 0}, {400, 400}), "gift_box");
-    Caption(scene, "textReward", *surprise, "", {0.5f, 0.45f});
-    GameObject* outfit = Hidden(Rect(scene, "OutfitFrame", *surprise, {0.5f, 0.6f}, {0, 0}, {300, 300}));
-    Picture(*Rect(scene, "itemReward", *outfit, {0.5f, 0.5f}, {0, 0}, {250, 250}));
-    Button(scene, "WatchAds", *surprise, {0.5f, 0.35f}, {0, 0});
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Hidden(Button(scene, kSkipButton, *surprise, {0.5f, 0.2f}, {0, 0})));
-    // The gift's own opening is not built: its continue button is there from the start, so the
-    // player can go on.
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Button(scene, kContinueButton, *surprise, {0.5f, 0.2f}, {0, -150}));
-    ui.surpriseGift = surprise;
-
-    GameObject* chest = Panel(scene, kChestRoom, canvas, true);
-    GameObject* chests = Rect(scene, "Chests", *chest, {0.5f, 0.6f}, {0, 0}, {900, 900});
-    for (int i = 0; i < 9; ++i) {
-        const glm::vec2 cell{static_cast<float>(i % 3 - 1) * 300.0f, static_cast<float>(1 - i / 3) * 300.0f};
-        Button(scene, "Chest" + std::to_string(i), *chests, {0.5f, 0.5f}, cell, {250.0f, 250.0f});
-    }
-    GameObject* keys = Rect(scene, "keysDisplay", *chest, {0.5f, 0.9f}, {0, 0}, {300, 80});
-    for (int i = 0; i < 3; ++i) {
-        GameObject* slot = Rect(scene, "KeyDisplay" + std::to_string(i), *keys, {0.0f, 0.5f},
-                                {50.0f + 100.0f * static_cast<float>(i), 0.0f}, {80, 80});
-        Picture(*slot, "key_empty");
-    }
-    Hidden(Button(scene, "getMoreKeysButton", *chest, {0.5f, 0.15f}, {0, 0}));
-    ui.backToMenuButtonWithCheck.emplace_back(Button(scene, kSkipButton, *chest, {0.5f, 0.08f}, {-200, 0}));
-    ui.backToMenuButtonWithCheck.emplace_back(
-        Hidden(Button(scene, kContinueButton, *chest, {0.5f, 0.08f}, {200, 0})));
-    ui.chestRewardPanel = chest;
+    BuildSurpriseGift(scene, canvas, ui);
+    BuildChestRoom(scene, canvas, ui);
 }
 
 // ---- Menu screens: fight notice, shops, base entry, settings and notices.

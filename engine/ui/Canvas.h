@@ -3,9 +3,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Rect.h"
 
 namespace engine {
+
+class Camera;
 
 // How a root canvas turns canvas units into screen pixels.
 enum class CanvasScaleMode {
@@ -49,6 +52,9 @@ public:
     [[nodiscard]] const Canvas& sortingCanvas() const;
     // The screen in pixels.
     [[nodiscard]] Rect pixelRect() const;
+
+    // The camera a camera-space canvas is drawn with; none for an overlay. Kept for the renderer.
+    Ref<Camera> worldCamera;
 
     // The nearest canvas on `object` or its ancestors (enabled or not), or null.
     [[nodiscard]] static Canvas* Above(const GameObject& object);

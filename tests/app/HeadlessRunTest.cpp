@@ -158,16 +158,27 @@ TEST_F(HeadlessRunTest, SteersAGeneratedLevelWithTurnsToItsEnd) {
     EXPECT_NE(run.levels.front().outcome, app::LevelOutcome::Timeout) << run.levels.front().Line();
 }
 
+TEST_F(HeadlessRunTest, AFreshPlayersFirstLevelPaysItsRewardAndFillsAFifthOfTheGiftBar) {
+    const app::RunSummary run = Run(2);
+    ASSERT_EQ(run.levels.size(), 2u);
+    EXPECT_EQ(run.levels[0].Line(), "level 1  win   castle 19  coins 240");
+    EXPECT_EQ(run.levels[0].rewards.Line(), "  rewards: result +240  gift 20%");
+    EXPECT_EQ(Saved("ProcessGiftBonus", -1), 40);
+    EXPECT_GT(run.levels[1].coins, run.levels[0].coins);
+}
+
 TEST_F(HeadlessRunTest, InterstitialsShowFromTheThirdLevelOnAndTheRunSaysWhatTheAdsDid) {
     const app::RunSummary run = Run(3);
     ASSERT_EQ(run.levels.size(), 3u);
     const int shown = Saved("count_full_4_point", 0);
     EXPECT_GE(shown, 1) << "the second level's ending already counts as level 3";
     EXPECT_EQ(Saved("mem_ads_count_showFull", 200), 200 - shown);
+    // The levels pay, so the autoplay also takes the free-upgrade video when its coins run short.
+    const int rewarded = 200 - Saved("mem_ads_count_showGift", 200);
     EXPECT_EQ(run.adsLine, "ads: interstitials shown " + std::to_string(shown) + ", closed " +
-                               std::to_string(shown) +
-                               "; rewarded shown 0, rewarded 0; banner shown; left today " +
-                               std::to_string(200 - shown) + " / 200");
+                               std::to_string(shown) + "; rewarded shown " + std::to_string(rewarded) +
+                               ", rewarded " + std::to_string(rewarded) + "; banner shown; left today " +
+                               std::to_string(200 - shown) + " / " + std::to_string(200 - rewarded));
     std::ifstream log(dataDir / "services.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("ads initializeSdk"), std::string::npos);

@@ -18,6 +18,7 @@
 #include "content/scene/Panels.h"
 #include "core/ButtonController.h"
 #include "core/GameMaster.h"
+#include "core/KeyDisplay.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
@@ -173,7 +174,7 @@ TEST_F(GameSceneTest, EveryScreenAndButtonOfTheSwitcherIsSet) {
             EXPECT_TRUE(button && button->GetComponent<ButtonController>());
     }
     for (const auto& key : ui.keysDisplay)
-        EXPECT_TRUE(key && key->transform().GetChild(0));
+        EXPECT_TRUE(key && key->GetComponent<KeyDisplay>());
     EXPECT_TRUE(ui.coinDisplay && ui.diamondDisplay && ui.popupManager);
     // The result panel's skip button and title are found by name.
     EXPECT_EQ(ui.noThanksBtn->name(), content::panels::kSkipButton);
@@ -257,9 +258,13 @@ TEST_F(GameSceneTest, AResultIsAnsweredThroughTheNamedButtonsBackToANewLevel) {
     game.ui->OpenEndGamePanel(true, false);
     StepFrames(1);
     ASSERT_TRUE(Shown(game.ui->winPanel));
+    // The skip button comes 2 s after the 1.2 s fade; the gift's continue after its bar has filled.
+    EXPECT_FALSE(Shown(game.ui->noThanksBtn));
+    scene->StepSeconds(3.25);
     Tap("winPanel/skipButton");
     EXPECT_FALSE(Shown(game.ui->winPanel));
     ASSERT_TRUE(Shown(game.ui->bonusGiftPanel));
+    scene->StepSeconds(1.6);
     Tap("bonusGiftPanel/continueButton");
     EXPECT_FALSE(Shown(game.ui->bonusGiftPanel));
     EXPECT_TRUE(Shown(game.ui->menuUI));
@@ -267,6 +272,51 @@ TEST_F(GameSceneTest, AResultIsAnsweredThroughTheNamedButtonsBackToANewLevel) {
     StepFrames(10);
     EXPECT_FALSE(game.ui->isWait4NewPlay);
     EXPECT_TRUE(Shown(game.ui->panelStart));
+}
+
+TEST_F(GameSceneTest, AResultWithThreeKeysLeadsThroughTheGiftAndTheChestRoomToTheMenuOnce) {
+    StepFrames(1);
+    game.stats->currentKeys = 3;
+    const int coins = game.stats->currentCoins;
+    game.ui->OpenEndGamePanel(true, false);
+    EXPECT_GT(game.stats->currentCoins, coins);
+    scene->StepSeconds(3.25);
+    Tap("winPanel/skipButton");
+    scene->StepSeconds(1.6);
+    Tap("bonusGiftPanel/continueButton");
+    ASSERT_TRUE(Shown(game.ui->chestRewardPanel));
+    EXPECT_FALSE(Shown(game.ui->menuUI));
+    EXPECT_EQ(game.stats->currentKeys, 0);
+    scene->StepSeconds(2.0);
+    for (int i = 0; i < 3; ++i)
+        Tap("Chests/Chest" + std::to_string(i));
+    EXPECT_EQ(PlayerPrefsUtil::CurrentKeyPlayer.Get(), 0);
+    Tap("chestRewardPanel/skipButton");
+    EXPECT_FALSE(Shown(game.ui->chestRewardPanel));
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+    EXPECT_TRUE(game.ui->isWait4NewPlay);  // the level was rebuilt, once
+    StepFrames(10);
+    EXPECT_FALSE(Shown(game.ui->chestRewardPanel));
+    EXPECT_TRUE(Shown(game.ui->panelStart));
+}
+
+TEST_F(GameSceneTest, APickedUpBoxComesBeforeTheChestRoomWhichComesBeforeTheMenu) {
+    StepFrames(1);
+    game.stats->currentKeys = 3;
+    game.stats->currentSurpriseGift = 1;
+    game.ui->OnGameOver();
+    StepFrames(1);
+    Tap("losePanel/continueButton");
+    ASSERT_TRUE(Shown(game.ui->surpriseGift));
+    scene->StepSeconds(2.1);
+    Tap("surpriseGift/skipButton");
+    ASSERT_TRUE(Shown(game.ui->chestRewardPanel));
+    scene->StepSeconds(2.0);
+    for (int i = 0; i < 3; ++i)
+        Tap("Chests/Chest" + std::to_string(i));
+    Tap("chestRewardPanel/skipButton");
+    EXPECT_TRUE(Shown(game.ui->menuUI));
+    EXPECT_FALSE(Shown(game.ui->surpriseGift));
 }
 
 TEST_F(GameSceneTest, TheLosePanelAndTheMenuScreensLeadBackToTheMenu) {

@@ -47,6 +47,7 @@ TEST_P(ResultPanelTest, TheSkipLabelAndTitleFollowTheResult) {
     StepFrames(1);
     EXPECT_EQ(game.master->endgameStates, ENDGAME_STATES::PRE_BATTLE);
     ASSERT_TRUE(Shown(game.ui->winPanel));
+    StepFrames(130);  // the skip button comes up once the reward has counted up
     EXPECT_TRUE(Shown(game.ui->noThanksBtn));
     EXPECT_EQ(TextAt("endgamePanel/winPanel/skipButton/Label"), result.label);
     EXPECT_EQ(Shown(&game.ui->winPanel->transform().Find(content::panels::kWinTitle)->gameObject()),
