@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ struct BaseState {
     int defendwarrior = kMinWarriors;
     int attackwarrior = kMinWarriors;
 };
+
+// Length of UTF-8 `text` in UTF-16 units (how names are measured): a character beyond U+FFFF counts
+// twice.
+[[nodiscard]] std::size_t Utf16Length(std::string_view text);
 
 // `text` as the inside of a JSON string: '"' and '\' escaped, control characters U+0000–U+001F
 // written as \n, \t, \r, \b, \f or \u00XX; everything else (UTF-8) unchanged.
