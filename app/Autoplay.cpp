@@ -159,6 +159,8 @@ void Autoplay::BeforeFrame() {
                 return;
             }
             if (BuyUpgrades()) return;
+            // A login under way may still bring the raid list; the player reads it before playing.
+            if (game.master && game.master->statusLogin == 2) return;
             PressStart();
             return;
         case Phase::Base:

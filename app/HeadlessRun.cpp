@@ -7,8 +7,8 @@
 #include "content/scene/GameScene.h"
 #include "engine/core/GameTimeClock.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Prefs.h"
 #include "engine/data/Http.h"
+#include "engine/data/Prefs.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Format.h"
@@ -71,6 +71,15 @@ std::string EventLogReport::Line() const {
            (server ? std::to_string(*server) : std::string("-"));
 }
 
+std::string LoginLine(bool ok, const GameMaster::RaidReport& raids) {
+    if (!ok) return "login failed";
+    std::string line = "login ok  raids " + std::to_string(raids.raids);
+    if (raids.raids > 0)
+        line += "  coins -" + std::to_string(raids.coins) + "  levels -" + std::to_string(raids.levels) +
+                "  defenders -" + std::to_string(raids.defenders);
+    return line;
+}
+
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
                        const std::function<void(const BaseReport&)>& onBase,
                        const std::function<void(const std::string&)>& onServer) {
@@ -78,6 +87,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     if (onServer) onServer(link.Line());
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
+    if (!options.deviceId.empty()) services.android->SetDeviceUniqueIdentifier(options.deviceId);
     ScriptAdNetwork(*services.adMediation, options.ads);
     engine::Random::InitState(options.seed);
     engine::Scene scene;
@@ -94,6 +104,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
 
     RunSummary summary;
     bool appOpenSent = false;
+    int loginStatus = 0;
     while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
            (options.frames <= 0 || summary.frames < options.frames)) {
         const std::optional<LevelReport> report = autoplay.Step();
@@ -102,6 +113,11 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         if (const std::optional<BaseReport> base = autoplay.TakeBaseReport()) {
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
+        }
+        if (const GameMaster* master = game.master.Get(); master && master->statusLogin != loginStatus) {
+            if (loginStatus == 2 && master->statusLogin != 0 && onServer)
+                onServer(LoginLine(master->statusLogin == 1, master->lastRaids));
+            loginStatus = master->statusLogin;
         }
         if (!appOpenSent && scene.time().unscaledTime >= kAppOpenRequestSeconds) {
             appOpenSent = true;

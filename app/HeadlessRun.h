@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "core/GameMaster.h"
 
 namespace app {
 
@@ -18,9 +19,13 @@ struct RunOptions {
     int fps = 0;                    // frames per second of the fixed step; 0: the game's own setting
     std::filesystem::path dataDir;  // the save file and service log live here
     std::string ads =
-        "fill";  // the ad network: "fill", "nofill" (no ad ever loads), "noclose" (no close notice)
-    std::string server;             // "": the local game server in the process; "off"; or a base URL
+        "fill";            // the ad network: "fill", "nofill" (no ad ever loads), "noclose" (no close notice)
+    std::string server;    // "": the local game server in the process; "off"; or a base URL
+    std::string deviceId;  // the simulated device's id; empty: the stand-in's own
 };
+
+// "login ok  raids 0", "login ok  raids 1  coins -300  levels -5  defenders -3" or "login failed".
+[[nodiscard]] std::string LoginLine(bool ok, const GameMaster::RaidReport& raids);
 
 // What the run's server event log came to.
 struct EventLogReport {
@@ -41,14 +46,14 @@ struct RunSummary {
     // "ads: interstitials shown N, closed N; rewarded shown R, rewarded R; banner shown; left today
     // 200-N / 200-R", from the ad network's journal and the save file.
     std::string adsLine;
-    EventLogReport eventLog;          // after the last requests were answered (at most 5 s)
+    EventLogReport eventLog;  // after the last requests were answered (at most 5 s)
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
 // base. The game server is chosen first (`onServer` gets its line, "server local
-// http://127.0.0.1:<port>/orvi2/"). The save file stays in the data directory, so a later run
-// continues from it. Main thread; one run at a time.
+// http://127.0.0.1:<port>/orvi2/", and then a `LoginLine` per login answer). The save file stays in the data
+// directory, so a later run continues from it. Main thread; one run at a time.
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
                        const std::function<void(const BaseReport&)>& onBase = {},
                        const std::function<void(const std::string&)>& onServer = {});

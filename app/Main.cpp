@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"fill", "nofill", "noclose"}));
     cli.add_option("--server", options.server,
                    "game server: a base URL, or \"off\" (default: a local server in the data directory)");
+    cli.add_option("--device-id", options.deviceId, "the simulated device's id (default: sim-device-0001)");
     CLI11_PARSE(cli, argc, argv);
     // Debug lines go to stderr; the app-open gate's report also to stdout, beside the level lines.
     engine::Log::SetSink([](std::string_view line) {

@@ -156,6 +156,14 @@ public:
     void OnUpdateBattleResult(const Myapi::ApiResultOb* data);
     void OnRevengeListResult(const Myapi::GetListRevengeResult* data);
     void OnEnemyListResult(const Myapi::GetOtherResultOb* data);
+    // What the latest successful login's raids took: raids listed, coins, tower levels, defenders.
+    struct RaidReport {
+        int raids = 0;
+        int coins = 0;
+        int levels = 0;
+        int defenders = 0;
+    };
+    RaidReport lastRaids;
     // Conquest results not yet answered by the server, oldest first.
     [[nodiscard]] const std::deque<ConquestUpload>& pendingConquests() const { return conquestUploads; }
 

@@ -213,9 +213,11 @@ void GameMaster::OnLoginResult(const Myapi::LoginResultOb* data) {
 }
 
 void GameMaster::ApplyRaids(const Myapi::LoginResultOb& data) {
+    lastRaids = {static_cast<int>(data.listattack.size()), 0, 0, 0};
     if (PlayerStats* stats = PlayerStats::Instance) {
         // A raid takes at most the coins there are, and never pays.
-        stats->SpendCoins(std::min(std::max(data.coinlost, 0), std::max(stats->currentCoins, 0)));
+        lastRaids.coins = std::min(std::max(data.coinlost, 0), std::max(stats->currentCoins, 0));
+        stats->SpendCoins(lastRaids.coins);
     }
     PlayerBuilding* base = OwnBase();
     if (!base) {
@@ -230,11 +232,15 @@ void GameMaster::ApplyRaids(const Myapi::LoginResultOb& data) {
                 engine::Format("mysdk: a raid on tower {0}, which the base lacks, is skipped", entry.id));
             continue;
         }
+        const int before = tower->level;
         tower->SetLevelBuilding(-entry.levellost);
         tower->isDestroyed = 1;
+        lastRaids.levels += before - tower->level;
     }
+    const int defenders = base->defendWarrior;
     base->defendWarrior -= std::max(data.defendwarriorlost, 0);
     if (base->defendWarrior < kMinDefendersAfterRaid) base->defendWarrior = kMinDefendersAfterRaid;
+    lastRaids.defenders = std::max(defenders - base->defendWarrior, 0);
 }
 
 bool GameMaster::ServerBaseDiffers(const Myapi::LoginResultOb& data) const {
