@@ -7,6 +7,7 @@
 #include "base/BuildingSystem.h"
 #include "base/ConquerSystemController.h"
 #include "base/HistoryAttack.h"
+#include "base/OtherPlayerInfo.h"
 #include "base/RandomPlayer.h"
 #include "base/ScrollAndPinch.h"
 #include "base/TowerInfoUI.h"
@@ -15,11 +16,13 @@
 #include "core/UIController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace content::base {
@@ -31,6 +34,7 @@ using engine::Scene;
 using namespace content::ui_parts;
 
 constexpr glm::vec2 kTowerButton{190.0f, 260.0f};
+constexpr const char* kRevengeRowPath = "Building/RevengeRow";
 
 // Five star places, each with a first and a second star.
 GameObject* Stars(Scene& scene, GameObject& parent, glm::vec2 anchor) {
@@ -215,12 +219,40 @@ void BuildPopups(Scene& scene, GameObject& root, BuildingPanel& panel) {
     GameObject* picker = Panel(scene, "randomPlayerPanel", root, true);
     picker->AddComponent<RandomPlayer>();
     panel.randomPlayerPanel = picker;
-    GameObject* history = Panel(scene, "historyAttack", root, true);
-    panel.historyAttack = history->AddComponent<HistoryAttack>();
+}
+
+// The revenge list, on the canvas itself so the menu can show it too (the raids found at login);
+// there its back button returns to the menu, in the base its close button to the base.
+void BuildHistory(Scene& scene, GameObject& canvas, BuildingPanel& panel, UIController& ui) {
+    GameObject* history = Panel(scene, "historyPanel", canvas, true);
+    ui.backToMenuButton.emplace_back(Button(scene, "backToMenuButton", *history, {0.0f, 1.0f}, {170, -300}));
+    auto* list = history->AddComponent<HistoryAttack>();
+    list->contentHolder = Rect(scene, "contentHolder", *history, {0.5f, 0.6f}, {0, 0}, {800, 900});
+    list->rowTemplate = engine::TemplateRegistry::Load(kRevengeRowPath);
+    list->noChanceAtk =
+        Hidden(&Caption(scene, "noChanceAtk", *history, "NO ATTACK CHANCE LEFT", {0.5f, 0.2f})->gameObject());
+    panel.historyAttack = list;
     panel.closeHistory = Button(scene, "closeHistory", *history, {0.5f, 0.1f}, {0, 0});
 }
 
+// One row of the revenge list: avatar, flag, name and the Revenge button.
+GameObject* BuildRevengeRow(Scene& scene) {
+    GameObject* row = scene.CreateGameObject("OtherPlayerInfo");
+    auto& rect = engine::RectTransform::Of(*row);
+    rect.SetSizeDelta({780, 120});
+    auto* info = row->AddComponent<OtherPlayerInfo>();
+    info->icon = Picture(*Rect(scene, "icon", *row, {0.1f, 0.5f}, {0, 0}, {100, 100}));
+    info->flag = Picture(*Rect(scene, "flag", *row, {0.25f, 0.5f}, {0, 0}, {60, 40}));
+    info->namePlayer = Caption(scene, "namePlayer", *row, "", {0.5f, 0.5f});
+    info->revengeBtn = Button(scene, "revengeBtn", *row, {0.85f, 0.5f}, {0, 0});
+    return row;
+}
+
 }  // namespace
+
+void RegisterPanelTemplates() {
+    engine::TemplateRegistry::Register(kRevengeRowPath, BuildRevengeRow);
+}
 
 BuildingPanel* BuildBasePanel(Scene& scene, GameObject& canvas, UIController& ui) {
     GameObject* root = Panel(scene, kBasePanel, canvas, false);
@@ -247,6 +279,7 @@ BuildingPanel* BuildBasePanel(Scene& scene, GameObject& canvas, UIController& ui
     panel->towerObjUI = BuildTowerPopup(scene, *root);
     BuildTutorial(scene, *root, *panel);
     BuildPopups(scene, *root, *panel);
+    BuildHistory(scene, canvas, *panel, ui);
     return panel;
 }
 

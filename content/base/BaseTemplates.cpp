@@ -121,6 +121,7 @@ void RegisterClouds() {
 void RegisterBaseTemplates() {
     engine::Layers::SetName(kBuildingLayer, std::string(kBuildingLayerName));
     RegisterClouds();
+    RegisterPanelTemplates();
     for (int world = 1; world <= 3; ++world)
         engine::TemplateRegistry::Register(
             "Building/World" + std::to_string(world),

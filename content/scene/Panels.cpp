@@ -241,13 +241,15 @@ void BuildMenuScreens(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.notifFightPanel = fight;
     ui.ShopPanel = BackPanel(scene, kShop, canvas, ui);
     ui.panelWeaponPack = BackPanel(scene, kWeaponPack, canvas, ui);
-    ui.buildingPanel = &base::BuildBasePanel(scene, canvas, ui)->gameObject();
+    BuildingPanel* basePanel = base::BuildBasePanel(scene, canvas, ui);
+    ui.buildingPanel = &basePanel->gameObject();
     ui.tutorialBuilding =
         Hidden(&Caption(scene, "tutorialBuilding", canvas, "YOUR BASE", {0.8f, 0.3f})->gameObject());
     ui.tutorialBonusLevel =
         Hidden(&Caption(scene, "tutorialBonusLevel", canvas, "TAP TO SPAWN", {0.5f, 0.3f})->gameObject());
     ui.halloweenGiftPopup = Panel(scene, "halloweenGiftPopup", canvas, true);
-    ui.historyPanel = BackPanel(scene, "historyPanel", canvas, ui);
+    // The raid list shown at login is the base panel's revenge list.
+    ui.historyPanel = &basePanel->historyAttack->gameObject();
 
     GameObject* settings = BackPanel(scene, kSettings, canvas, ui);
     auto* controller = settings->AddComponent<SettingsController>();
