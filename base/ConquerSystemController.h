@@ -1,20 +1,55 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/InfoOtherPlayer.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
-// The conquest battle on another player's base. Only what the base screen calls is declared so far;
-// the conquest battle replaces this declaration. Its object holds the opponent's base while a
-// battle is on, so a tower below it is "inside a conquest battle".
+class BuildingInfo;
+class PlayerBuilding;
+
+// The conquest battle on another player's base. Its object holds the opponent's base while a battle
+// is on, so a tower below it is "inside a conquest battle". Loading builds the opponent's base from
+// its world's template; the fight itself is not built yet. Main thread only.
 class ConquerSystemController final : public engine::Component {
 public:
+    // The fog of the battle view, world units.
+    static constexpr float kFogStart = 600.0f;
+    static constexpr float kFogEnd = 700.0f;
+
+    // ---- State.
+    // The opponent base's five buildings in template order, and the base itself.
+    std::vector<engine::Ref<BuildingInfo>> listAnchor;
+    engine::Ref<PlayerBuilding> otherBuilding;
+    InfoOtherPlayer otherPlayerObj;
+    // The base template's anchors: "SpawnPointAlly", "MovePointAlly", "SpawnPointEnemy",
+    // "MovePointEnemy", and the children of "EndPath" (none when the template lacks them).
+    engine::Ref<engine::GameObject> anchorAllySpawn;
+    engine::Ref<engine::GameObject> anchorAllyMove;
+    engine::Ref<engine::GameObject> anchorEnemySpawn;
+    engine::Ref<engine::GameObject> anchorEnemyMove;
+    std::vector<engine::Ref<engine::GameObject>> endAnchor;
+    bool isEnd = false;
+    bool isDance = false;
+    bool isStarted = false;
+    // Seconds of fighting.
+    float totalTimeFight = 0.0f;
     // The raided base after the last battle, as uploaded with its result.
     std::string dataOtherPlayer;
 
-    // Loads the opponent's base for a battle. Does nothing yet: no base is loaded.
-    void LoadInfoBattle(const InfoOtherPlayer& /*otherPlayer*/) {}
+    // Loads `otherPlayer`'s base for a battle, in place of any base loaded before. A world without a
+    // base template loads nothing (with a debug line naming the opponent).
+    void LoadInfoBattle(const InfoOtherPlayer& otherPlayer);
     // Starts the battle on the loaded base. Does nothing yet: no battle starts.
     void StartBattle() {}
+    // Removes the loaded base and everything of its battle.
+    void ClearBattle();
+
+protected:
+    // Hidden, the battle's base and fighters go.
+    void OnDisable() override { ClearBattle(); }
 };

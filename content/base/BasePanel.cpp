@@ -8,6 +8,7 @@
 #include "base/ConquerSystemController.h"
 #include "base/HistoryAttack.h"
 #include "base/OtherPlayerInfo.h"
+#include "base/OtherPlayerObj.h"
 #include "base/RandomPlayer.h"
 #include "base/ScrollAndPinch.h"
 #include "base/TowerInfoUI.h"
@@ -194,6 +195,51 @@ void BuildTutorial(Scene& scene, GameObject& parent, BuildingPanel& panel) {
     panel.tutorial = tutorial;
 }
 
+// One slot of the picker: spinner, avatar, highlight, name and power.
+GameObject* PickerSlot(Scene& scene, GameObject& holder, int index) {
+    const float x = static_cast<float>(index % 3 - 1) * 260.0f;
+    const float y = static_cast<float>(1 - index / 3) * 300.0f;
+    GameObject* slot = Rect(scene, "Slot" + std::to_string(index), holder, {0.5f, 0.5f}, {x, y}, {240, 280});
+    auto* obj = slot->AddComponent<OtherPlayerObj>();
+    obj->selectImage = Hidden(Rect(scene, "selectImage", *slot, {0.5f, 0.5f}, {0, 0}, {250, 290}));
+    Picture(*obj->selectImage, "slot_highlight");
+    obj->loading = Rect(scene, "loading", *slot, {0.5f, 0.6f}, {0, 0}, {80, 80});
+    Picture(*obj->loading, "spinner");
+    obj->avatar = Picture(*Rect(scene, "avatar", *slot, {0.5f, 0.6f}, {0, 0}, {140, 140}));
+    obj->namePlayer = Caption(scene, "namePlayer", *slot, "", {0.5f, 0.2f});
+    obj->powerPlayer = Caption(scene, "powerPlayer", *slot, "", {0.5f, 0.08f});
+    return slot;
+}
+
+// The opponent picker: nine slots, the start button (child 1 its hint), the card and Fight.
+void BuildPicker(Scene& scene, GameObject& root, BuildingPanel& panel) {
+    GameObject* picker = Panel(scene, "randomPlayerPanel", root, true);
+    auto* random = picker->AddComponent<RandomPlayer>();
+    random->buildingPanel = &panel;
+    GameObject* holder = Rect(scene, "parentT", *picker, {0.5f, 0.6f}, {0, 0}, {800, 900});
+    for (int i = 0; i < RandomPlayer::kSlotCount; ++i)
+        PickerSlot(scene, *holder, i);
+    random->parentT = holder;
+    GameObject* start = Rect(scene, "startBtn", *picker, {0.5f, 0.15f}, {0, 0}, {300, 120});
+    start->AddComponent<engine::Image>()->SetSprite("ui_button");
+    start->AddComponent<ButtonController>();
+    Caption(scene, "Label", *start, "START");
+    Hidden(&Caption(scene, "Hint", *start, "TAP TO FIND AN OPPONENT", {0.5f, 1.5f})->gameObject());
+    random->startBtn = Hidden(start);
+    GameObject* card = Hidden(Rect(scene, "opponentPanel", *picker, {0.5f, 0.5f}, {0, 0}, {700, 900}));
+    Picture(*card, "opponent_card");
+    random->playerName = Caption(scene, "playerName", *card, "", {0.5f, 0.85f});
+    random->power = Caption(scene, "power", *card, "", {0.5f, 0.7f});
+    random->world = Caption(scene, "world", *card, "", {0.5f, 0.6f});
+    random->atk = Caption(scene, "atk", *card, "", {0.5f, 0.5f});
+    random->hp = Caption(scene, "hp", *card, "", {0.5f, 0.4f});
+    random->avatar = Picture(*Rect(scene, "avatar", *card, {0.3f, 0.85f}, {0, 0}, {120, 120}));
+    random->flag = Picture(*Rect(scene, "flag", *card, {0.7f, 0.85f}, {0, 0}, {90, 60}));
+    random->fightBtn = Button(scene, "fightBtn", *card, {0.5f, 0.15f}, {0, 0});
+    random->opponentPanel = card;
+    panel.randomPlayerPanel = picker;
+}
+
 void BuildPopups(Scene& scene, GameObject& root, BuildingPanel& panel) {
     GameObject* connection = Panel(scene, "popupConnectionBase", root, true);
     Caption(scene, "Message", *connection, "NO CONNECTION", {0.5f, 0.6f});
@@ -216,9 +262,7 @@ void BuildPopups(Scene& scene, GameObject& root, BuildingPanel& panel) {
     panel.endBattlePanel = result;
     panel.endgame = {"bg_win", "bg_lose"};
 
-    GameObject* picker = Panel(scene, "randomPlayerPanel", root, true);
-    picker->AddComponent<RandomPlayer>();
-    panel.randomPlayerPanel = picker;
+    BuildPicker(scene, root, panel);
 }
 
 // The revenge list, on the canvas itself so the menu can show it too (the raids found at login);
@@ -268,7 +312,8 @@ BuildingPanel* BuildBasePanel(Scene& scene, GameObject& canvas, UIController& ui
     name->SetTextComponent(Caption(scene, "playerName", *card, ""));
     panel->playerName = name;
     panel->avt = Picture(*Hidden(Rect(scene, "avatar", *main, {0.5f, 1.0f}, {-320, -300}, {120, 120})));
-    panel->avts = {"avatar_0", "avatar_1", "avatar_2", "avatar_3"};
+    panel->avts = {"avatar_0", "avatar_1", "avatar_2", "avatar_3", "avatar_4",
+                   "avatar_5", "avatar_6", "avatar_7", "avatar_8"};
     panel->chanceAttack = Caption(scene, "chanceAttack", *main, "0", {0.5f, 0.16f});
     panel->targetAttack = Caption(scene, "targetAttack", *main, "", {0.5f, 0.8f});
     panel->targetAttack->gameObject().SetActive(false);

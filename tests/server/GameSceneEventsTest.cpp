@@ -33,6 +33,9 @@ protected:
 TEST_F(GameSceneEventsTest, TheScenesTransportCarriesTheFirstLevelsStartToTheEventLog) {
     EXPECT_EQ(scene->Find("ApiManager"), &transport->gameObject()) << "the scene's own copy gave way";
     Settle();
+    // The device's country comes from the phone's plugin on its own thread.
+    sim.android->WaitIdle();
+    StepFrames(1);
     GameMaster* master = game.master.Get();
     ASSERT_NE(master, nullptr);
     master->ClickToStartGame();
