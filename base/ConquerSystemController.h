@@ -48,6 +48,17 @@ public:
     void StartBattle() {}
     // Removes the loaded base and everything of its battle.
     void ClearBattle();
+    // Writes the conquest result record of the loaded base into `dataOtherPlayer` ("levellost" 1
+    // on every building after a win, 0 after a loss) and the base's power after the battle into
+    // `GameMaster::otherAttackAfterBattle`. The coins are `GameMaster::otherCoin` and
+    // `otherCoinLost`, set before.
+    void SaveBuildingOtherPlayer(bool isWin);
+
+    // The loot from an opponent with `coins` coins at a share of `percent` (30 to 49): the share of
+    // the coins, with a floor of 800 to 1499 for poor opponents and 100000 to 499999 for rich ones.
+    [[nodiscard]] static int Loot(int coins, int percent);
+    // Loot with the share drawn from 30 to 49.
+    [[nodiscard]] static int DrawLoot(int coins);
 
 protected:
     // Hidden, the battle's base and fighters go.
