@@ -251,11 +251,18 @@ void BuildPopups(Scene& scene, GameObject& root, BuildingPanel& panel) {
     panel.completeBtn = Button(scene, "completeBtn", *complete, {0.5f, 0.4f}, {0, 0});
     panel.completePanel = complete;
 
-    GameObject* result = Panel(scene, "endBattlePanel", root, true);
+    // The result panel's children in order: 0 and 1 the win's glow and coin icon, 2 the
+    // background, 3 to 5 the texts, 6 the doubled reward, 7 the way back, 8 the double-reward ad.
+    GameObject* result = Panel(scene, "endBattlePanel", root, false);
+    result->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+    Picture(*Rect(scene, "winGlow", *result, {0.5f, 0.7f}, {0, 0}, {700, 700}), "win_glow");
+    Picture(*Rect(scene, "coinIcon", *result, {0.35f, 0.5f}, {0, 0}, {80, 80}), "coin");
     panel.bgWin = Picture(*Stretch(scene, "bgWin", *result));
     panel.textResult = Caption(scene, "textResult", *result, "", {0.5f, 0.7f});
     panel.allyLost = Caption(scene, "allyLost", *result, "", {0.5f, 0.6f});
     panel.textCoin = Caption(scene, "textCoin", *result, "", {0.5f, 0.5f});
+    GameObject* doubled = Hidden(Rect(scene, "doubleReward", *result, {0.5f, 0.45f}, {0, 0}, {400, 80}));
+    Caption(scene, "Amount", *doubled, "0", {0.5f, 0.5f});
     panel.backToMainBase = Button(scene, "backToMainBase", *result, {0.5f, 0.2f}, {0, 0});
     panel.watchAdToGetReward = Button(scene, "watchAdToGetReward", *result, {0.5f, 0.35f}, {0, 0});
     panel.textCoinBtnAd = Caption(scene, "textCoinBtnAd", *panel.watchAdToGetReward, "", {0.5f, 0.2f});
