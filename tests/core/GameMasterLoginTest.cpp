@@ -7,6 +7,7 @@
 
 #include "base/BuildingInfo.h"
 #include "base/BuildingSystem.h"
+#include "base/ConquerSystemController.h"
 #include "base/PlayerBuilding.h"
 #include "content/scene/GameScene.h"
 #include "core/GameMaster.h"
@@ -437,6 +438,88 @@ TEST_F(GameMasterLoginTest, TheBuildTowerEventAndTheEscapedRecordRoundTripThroug
     const auto& towers = answer.record->players[0].playerbuilding;
     ASSERT_FALSE(towers.empty());
     EXPECT_EQ(towers[0].level, Tower(0).level);
+}
+
+}  // namespace
+
+namespace {
+
+// Two devices, one server: this device (B) finds A as its only opponent, beats it, and A's next
+// login brings the raid and lists B for revenge.
+TEST_F(GameMasterLoginTest, AConquestOfAnotherDeviceReachesItsNextLoginAndItsRevengeList) {
+    gameserver::GameStore& store = server->Store();
+    ASSERT_EQ(store.UpdateMyInfo({{"userid", "dev-a"},
+                                  {"currentcoin", "50000"},
+                                  {"attack", "5600"},
+                                  {"defendwarrior", "10"},
+                                  {"attackwarrior", "5"},
+                                  {"world", "1"},
+                                  {"username", "Ada"}},
+                                 R"({"playerbuilding":[{"id":0,"level":3,"isDestroyed":0},)"
+                                 R"({"id":1,"level":2,"isDestroyed":0},{"id":2,"level":2,"isDestroyed":0},)"
+                                 R"({"id":3,"level":1,"isDestroyed":0},{"id":4,"level":1,"isDestroyed":0}],)"
+                                 R"("currentcoin":50000,"attack":5600,"defendwarrior":10,"attackwarrior":5,)"
+                                 R"("world":1,"username":"Ada"})")["status"],
+              1);
+    PlayerPrefsUtil::Level.Set(5);
+    BuildAndSettle();
+    master->CheckLogin(GameMaster::kJobOpponents);
+    Settle();
+    ASSERT_EQ(master->listEnemy.size(), 1u);
+    const InfoOtherPlayer ada = master->listEnemy[0];
+    EXPECT_EQ(ada.otherPlayerID, "dev-a");
+    EXPECT_EQ(ada.otherPlayerName, "Ada");
+    EXPECT_EQ(ada.otherDefendWarrior, 10);
+    EXPECT_EQ(ada.buildingInfos[0].level, 3);
+
+    // The battle is won: every building falls a level and 40 per cent of the coins go.
+    ConquerSystemController& battle = *game.base->conquerSystem;
+    battle.LoadInfoBattle(ada);
+    for (const auto& tower : battle.listAnchor)
+        tower->Damage(99999, "");
+    master->otherCoinLost = ConquerSystemController::Loot(ada.otherCurrentCoin, 40);
+    master->otherCoin = ada.otherCurrentCoin - master->otherCoinLost;
+    master->useridWin = kDevice;
+    master->otherDefendLost = 3;
+    battle.SaveBuildingOtherPlayer(true);
+    master->QueueConquestResult(battle.dataOtherPlayer);
+    Settle();
+    const auto conquests = Targets("serviceupdateotherplayertower");
+    ASSERT_EQ(conquests.size(), 1u);
+    EXPECT_EQ(QueryValue(conquests[0], "otheruserid"), "dev-a");
+    EXPECT_EQ(Bodies("serviceupdateotherplayertower")[0], battle.dataOtherPlayer);
+
+    const auto login = Myapi::ReadAnswer<Myapi::LoginResultOb>(store.Login({{"deviceid", "dev-a"}}).dump());
+    ASSERT_TRUE(login.record);
+    EXPECT_EQ(login.record->coinlost, 20000);
+    EXPECT_EQ(login.record->defendwarriorlost, 3);
+    ASSERT_EQ(login.record->listattack.size(), 1u);
+    EXPECT_EQ(login.record->listattack[0].deviceid, kDevice);
+    int levelsLost = 0;
+    for (const auto& tower : login.record->playerbuilding)
+        levelsLost += tower.levellost;
+    EXPECT_EQ(levelsLost, 5);
+    const auto revenge =
+        Myapi::ReadAnswer<Myapi::GetListRevengeResult>(store.GetRevengeList({{"userid", "dev-a"}}).dump());
+    ASSERT_TRUE(revenge.record);
+    ASSERT_EQ(revenge.record->listattack.size(), 1u);
+    EXPECT_EQ(revenge.record->listattack[0].deviceid, kDevice);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameMasterLoginTest, ARecordThatCannotBeReadOrRewrittenIsNotUploadedAndWaits) {
+    PlayerPrefsUtil::DataBuildingPlayer.Set(R"({"currentcoin":5})");
+    master = Create("GameMaster")->AddComponent<GameMaster>();  // no base screen to rewrite it
+    Settle();
+    ASSERT_EQ(master->statusLogin, 1);
+    master->CheckLogin(GameMaster::kJobUploadBase);
+    Settle();
+    EXPECT_TRUE(Targets("serviceupdatemyinfo").empty());
+    EXPECT_NE(master->statusWorkAfterLogin & GameMaster::kJobUploadBase, 0);
+    EXPECT_TRUE(log.Contains("mysdk: the base record cannot be read; it is not uploaded"));
 }
 
 }  // namespace
