@@ -114,6 +114,12 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
         }
+        // The player waits for the login's answer before playing; the simulation pauses meanwhile, so
+        // a run plays the same frames however long the server takes.
+        if (const GameMaster* master = game.master.Get(); master && master->statusLogin == 2) {
+            loginStatus = 2;
+            engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
+        }
         if (const GameMaster* master = game.master.Get(); master && master->statusLogin != loginStatus) {
             if (loginStatus == 2 && master->statusLogin != 0 && onServer)
                 onServer(LoginLine(master->statusLogin == 1, master->lastRaids));

@@ -346,7 +346,12 @@ BuildingSystem* CreateBuildingSystem(Scene& scene, BuildingPanel* panel) {
     system->completeFX = Hidden(scene.CreateGameObject("completeFX", &root->transform()));
 
     GameObject* battle = Hidden(scene.CreateGameObject("ConquerSystem", &root->transform()));
-    system->conquerSystem = battle->AddComponent<ConquerSystemController>();
+    auto* conquest = battle->AddComponent<ConquerSystemController>();
+    conquest->allyPrefab = engine::TemplateRegistry::Load("Building/Fighter/Ally");
+    conquest->heroPrefab = engine::TemplateRegistry::Load("Building/Fighter/Hero");
+    conquest->enemyPrefab = engine::TemplateRegistry::Load("Building/Fighter/Enemy");
+    conquest->otherHeroPrefab = engine::TemplateRegistry::Load("Building/Fighter/OtherHero");
+    system->conquerSystem = conquest;
 
     GameObject* camera = scene.CreateGameObject("BuildingCamera");
     camera->transform().SetPosition({kBaseX, 40.0f, -40.0f});
