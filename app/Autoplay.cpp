@@ -118,10 +118,19 @@ Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::Script
 
 Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger,
                    Limits limits)
-    : scene(scene), game(game), finger(finger), limits(limits), baseVisit(std::move(game), finger) {}
+    : scene(scene),
+      game(game),
+      finger(finger),
+      limits(limits),
+      baseVisit(std::move(game), finger),
+      conquestVisit(this->game, finger) {}
 
 std::optional<BaseReport> Autoplay::TakeBaseReport() {
     return std::exchange(baseReport, std::nullopt);
+}
+
+std::optional<ConquestReport> Autoplay::TakeConquestReport() {
+    return std::exchange(conquestReport, std::nullopt);
 }
 
 std::optional<LevelReport> Autoplay::Step() {
@@ -146,6 +155,13 @@ void Autoplay::BeforeFrame() {
                 (void)TapFirstActive({std::string(panels::kCloseButton)});
                 return;
             }
+            if (!conquestDone && conquestVisit.Wanted()) {
+                conquestDone = true;
+                conquestStartFrame = frame;
+                phase = Phase::Conquest;
+                conquestVisit.Begin();
+                return;
+            }
             if (TapFirstActive({"settingOption/backToMenuButton", "ShopPanel/backToMenuButton",
                                 "panelWeaponPack/backToMenuButton", "buildingPanel/backToMenuButton",
                                 "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
@@ -166,6 +182,13 @@ void Autoplay::BeforeFrame() {
         case Phase::Base:
             if (std::optional<BaseReport> report = baseVisit.BeforeFrame()) {
                 baseReport = report;
+                phase = Phase::Menu;
+                panelStartFrame = frame;
+            }
+            return;
+        case Phase::Conquest:
+            if (std::optional<ConquestReport> report = conquestVisit.BeforeFrame()) {
+                conquestReport = report;
                 phase = Phase::Menu;
                 panelStartFrame = frame;
             }
@@ -376,12 +399,16 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 sights.clear();
                 chestTaps = 0;
                 baseVisited = false;
+                conquestDone = false;
             } else if (frame - panelStartFrame > limits.panelFrames) {
                 return GiveUp("the menu did not start the level");
             }
             return std::nullopt;
         case Phase::Base:
             if (frame - baseStartFrame > limits.panelFrames) return GiveUp("the base visit did not end");
+            return std::nullopt;
+        case Phase::Conquest:
+            if (frame - conquestStartFrame > limits.panelFrames) return GiveUp(conquestVisit.WaitingFor());
             return std::nullopt;
         case Phase::Running:
             if (crowd->AlliesCrowd.empty()) {

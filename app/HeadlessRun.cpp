@@ -110,6 +110,9 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         const std::optional<LevelReport> report = autoplay.Step();
         // The game sets its frame rate at its first frame; an asked-for rate replaces it after that.
         if (++summary.frames == 1 && options.fps > 0) scene.SetTargetFrameRate(options.fps);
+        if (const std::optional<ConquestReport> conquest = autoplay.TakeConquestReport();
+            conquest && onServer)
+            onServer(conquest->Line());
         if (const std::optional<BaseReport> base = autoplay.TakeBaseReport()) {
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);

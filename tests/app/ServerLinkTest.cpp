@@ -133,6 +133,26 @@ TEST_F(ServerLinkTest, ARaidedDeviceSeesWhatItLostAtItsNextLogin) {
     EXPECT_TRUE(lines[1].starts_with("login ok  raids 1  coins -")) << lines[1];
 }
 
+TEST_F(ServerLinkTest, TheAutoplayTakesTheFightNoticeAndFightsABotWithoutServer) {
+    app::RunOptions options;
+    options.levels = 6;
+    options.seed = 3;
+    options.server = "off";
+    options.dataDir = root / "c";
+    std::filesystem::create_directories(options.dataDir);
+    std::vector<std::string> conquests;
+    const app::RunSummary run = app::RunHeadless(options, {}, {}, [&conquests](const std::string& line) {
+        if (line.starts_with("conquest ")) conquests.push_back(line);
+    });
+    EXPECT_FALSE(run.stopped);
+    ASSERT_FALSE(conquests.empty());
+    EXPECT_NE(conquests[0].find(" (bot)  world "), std::string::npos) << conquests[0];
+    EXPECT_TRUE(conquests[0].starts_with("conquest win   vs ") ||
+                conquests[0].starts_with("conquest lose  vs "))
+        << conquests[0];
+    EXPECT_NE(ReadFile(root / "c" / "services.log").find("logEvent fight_battle"), std::string::npos);
+}
+
 TEST(ClosedLoopbackUrlTest, NamesAPortOnTheLoopback) {
     const std::string url = app::ClosedLoopbackUrl();
     EXPECT_TRUE(url.starts_with("http://127.0.0.1:"));
