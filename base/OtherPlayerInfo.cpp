@@ -1,6 +1,7 @@
 #include "base/OtherPlayerInfo.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/BuildingPanel.h"
 #include "base/BuildingSystem.h"
@@ -16,6 +17,7 @@ namespace {
 // A country code shorter than this is no code.
 constexpr std::size_t kCountryCodeLength = 2;
 constexpr int kMaxTowerLevel = 10;
+constexpr int kTowerCount = 5;
 
 }  // namespace
 
@@ -45,8 +47,13 @@ void OtherPlayerInfo::Init(Myapi::EnemyRevengerObj& otherAttack, HistoryAttack& 
     enemy.otherPlayerID = otherAttack.deviceid;
     enemy.otherPlayerName = otherAttack.name;
     enemy.otherCountryCode = otherAttack.countrycode;
+    // One tower per type: the first the server lists counts, a missing one stands at level 1.
+    std::array<int, kTowerCount> levels{};
     for (const Myapi::BaseBuildingOb& tower : otherAttack.playerbuilding)
-        enemy.buildingInfos.push_back({tower.id, std::clamp(tower.level, 1, kMaxTowerLevel)});
+        if (tower.id >= 0 && tower.id < kTowerCount && levels[static_cast<std::size_t>(tower.id)] == 0)
+            levels[static_cast<std::size_t>(tower.id)] = std::clamp(tower.level, 1, kMaxTowerLevel);
+    for (int type = 0; type < kTowerCount; ++type)
+        enemy.buildingInfos.push_back({type, std::max(levels[static_cast<std::size_t>(type)], 1)});
     base_ui::SetText(namePlayer, otherAttack.name);
 }
 

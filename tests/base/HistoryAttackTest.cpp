@@ -48,10 +48,12 @@ TEST_F(HistoryAttackTest, EachRaiderGetsARowWithANameAFlagAndTowersOfLevelOneOrM
         EXPECT_EQ(item.enemy.otherCurrentworld, 2);
         EXPECT_EQ(item.enemy.otherAtkPower, 2500);
         EXPECT_EQ(item.enemy.otherCurrentCoin, 9000);
-        ASSERT_EQ(item.enemy.buildingInfos.size(), 3u);
+        ASSERT_EQ(item.enemy.buildingInfos.size(), 5u) << "missing towers stand at level 1";
         EXPECT_EQ(item.enemy.buildingInfos[0].level, 1);
         EXPECT_EQ(item.enemy.buildingInfos[1].level, 1);
         EXPECT_EQ(item.enemy.buildingInfos[2].level, 7);
+        EXPECT_EQ(item.enemy.buildingInfos[4].type, 4);
+        EXPECT_EQ(item.enemy.buildingInfos[4].level, 1);
     }
     EXPECT_EQ(list().listItem[0]->enemy.otherPlayerName, "Bea");
     EXPECT_EQ(list().listItem[0]->enemy.otherCountryCode, "de");
