@@ -125,10 +125,15 @@ Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::Script
       finger(finger),
       limits(limits),
       rewardAnswers(game, finger),
-      baseVisit(std::move(game), finger) {}
+      baseVisit(std::move(game), finger),
+      conquestVisit(this->game, finger) {}
 
 std::optional<BaseReport> Autoplay::TakeBaseReport() {
     return std::exchange(baseReport, std::nullopt);
+}
+
+std::optional<ConquestReport> Autoplay::TakeConquestReport() {
+    return std::exchange(conquestReport, std::nullopt);
 }
 
 std::optional<LevelReport> Autoplay::Step() {
@@ -153,6 +158,13 @@ void Autoplay::BeforeFrame() {
                 (void)TapFirstActive({std::string(panels::kCloseButton)});
                 return;
             }
+            if (!conquestDone && conquestVisit.Wanted()) {
+                conquestDone = true;
+                conquestStartFrame = frame;
+                phase = Phase::Conquest;
+                conquestVisit.Begin();
+                return;
+            }
             if (TapFirstActive({"settingOption/backToMenuButton", "ShopPanel/backToMenuButton",
                                 "panelWeaponPack/backToMenuButton", "buildingPanel/backToMenuButton",
                                 "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
@@ -167,11 +179,20 @@ void Autoplay::BeforeFrame() {
             }
             if (BuyUpgrades()) return;
             if (ClickPromoOnce()) return;
+            // A login under way may still bring the raid list; the player reads it before playing.
+            if (game.master && game.master->statusLogin == 2) return;
             PressStart();
             return;
         case Phase::Base:
             if (std::optional<BaseReport> report = baseVisit.BeforeFrame()) {
                 baseReport = report;
+                phase = Phase::Menu;
+                panelStartFrame = frame;
+            }
+            return;
+        case Phase::Conquest:
+            if (std::optional<ConquestReport> report = conquestVisit.BeforeFrame()) {
+                conquestReport = report;
                 phase = Phase::Menu;
                 panelStartFrame = frame;
             }
@@ -381,12 +402,16 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 rewardAnswers.Reset();
                 baseVisited = false;
                 bonusSummary.Begin();
+                conquestDone = false;
             } else if (frame - panelStartFrame > limits.panelFrames) {
                 return GiveUp("the menu did not start the level");
             }
             return std::nullopt;
         case Phase::Base:
             if (frame - baseStartFrame > limits.panelFrames) return GiveUp("the base visit did not end");
+            return std::nullopt;
+        case Phase::Conquest:
+            if (frame - conquestStartFrame > limits.panelFrames) return GiveUp(conquestVisit.WaitingFor());
             return std::nullopt;
         case Phase::Running:
             if (bonus) bonusSummary.Watch();

@@ -9,6 +9,7 @@
 
 #include "app/BaseVisit.h"
 #include "app/BonusSummary.h"
+#include "app/ConquestVisit.h"
 #include "app/RewardAnswers.h"
 #include "content/scene/GameScene.h"
 #include "engine/core/Ref.h"
@@ -78,6 +79,8 @@ public:
     std::optional<LevelReport> Step();
     // The report of a base visit that ended in the last step, once.
     [[nodiscard]] std::optional<BaseReport> TakeBaseReport();
+    // The report of a conquest that ended in the last step, once.
+    [[nodiscard]] std::optional<ConquestReport> TakeConquestReport();
     // True once the run cannot go on: the crowd stood at a castle without a battle, or a cap was hit.
     [[nodiscard]] bool stopped() const { return phase == Phase::Stopped; }
 
@@ -89,7 +92,7 @@ public:
     [[nodiscard]] const std::string& stopReason() const { return stopNote; }
 
 private:
-    enum class Phase { Menu, Base, Running, AfterLevel, Stopped };
+    enum class Phase { Menu, Base, Conquest, Running, AfterLevel, Stopped };
     // Something on the track ahead, in the path's frame.
     struct Sight {
         float lateral;    // offset from the path's middle line along its right, units
@@ -147,6 +150,11 @@ private:
     bool baseVisited = false;
     int baseStartFrame = 0;
     std::optional<BaseReport> baseReport;
+    // Between two levels: at most one conquest, from the fight notice or the menu.
+    ConquestVisit conquestVisit;
+    bool conquestDone = false;
+    int conquestStartFrame = 0;
+    std::optional<ConquestReport> conquestReport;
     // Upgrade taps in this menu visit.
     int upgradeTaps = 0;
     static constexpr int kUpgradeTapsPerMenu = 4;

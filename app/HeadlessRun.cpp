@@ -82,6 +82,15 @@ std::string EventLogReport::Line() const {
            (server ? std::to_string(*server) : std::string("-"));
 }
 
+std::string LoginLine(bool ok, const GameMaster::RaidReport& raids) {
+    if (!ok) return "login failed";
+    std::string line = "login ok  raids " + std::to_string(raids.raids);
+    if (raids.raids > 0)
+        line += "  coins -" + std::to_string(raids.coins) + "  levels -" + std::to_string(raids.levels) +
+                "  defenders -" + std::to_string(raids.defenders);
+    return line;
+}
+
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
                        const std::function<void(const BaseReport&)>& onBase,
                        const std::function<void(const std::string&)>& onServer) {
@@ -92,6 +101,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     if (onServer) onServer(link.Line());
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
+    if (!options.deviceId.empty()) services.android->SetDeviceUniqueIdentifier(options.deviceId);
     ScriptAdNetwork(*services.adMediation, options.ads);
     std::unique_ptr<AssetServer> assets;
     if (options.assets)
@@ -114,6 +124,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
 
     RunSummary summary;
     bool appOpenSent = false;
+    int loginStatus = 0;
     std::string promo;
     std::string promoIcon;
     while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
@@ -124,9 +135,23 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         ++summary.frames;
         if (options.fps > 0 && scene.time().targetFrameRate != options.fps)
             scene.SetTargetFrameRate(options.fps);
+        if (const std::optional<ConquestReport> conquest = autoplay.TakeConquestReport();
+            conquest && onServer)
+            onServer(conquest->Line());
         if (const std::optional<BaseReport> base = autoplay.TakeBaseReport()) {
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
+        }
+        // The player waits for the login's answer before playing; the simulation pauses meanwhile, so
+        // a run plays the same frames however long the server takes.
+        if (const GameMaster* master = game.master.Get(); master && master->statusLogin == 2) {
+            loginStatus = 2;
+            engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
+        }
+        if (const GameMaster* master = game.master.Get(); master && master->statusLogin != loginStatus) {
+            if (loginStatus == 2 && master->statusLogin != 0 && onServer)
+                onServer(LoginLine(master->statusLogin == 1, master->lastRaids));
+            loginStatus = master->statusLogin;
         }
         if (!appOpenSent && scene.time().unscaledTime >= kAppOpenRequestSeconds) {
             appOpenSent = true;

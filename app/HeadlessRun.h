@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/RemoteRun.h"
+#include "core/GameMaster.h"
 
 namespace app {
 
@@ -27,7 +28,11 @@ struct RunOptions {
     bool assets = true;       // serve the remote pictures from content/resources/RemoteAssets
     bool promoClick = false;  // press the promoted game's button once
     Autoplay::Limits limits;  // frame caps of the autoplay's waits
+    std::string deviceId;     // the simulated device's id; empty: the stand-in's own
 };
+
+// "login ok  raids 0", "login ok  raids 1  coins -300  levels -5  defenders -3" or "login failed".
+[[nodiscard]] std::string LoginLine(bool ok, const GameMaster::RaidReport& raids);
 
 // What the run's server event log came to.
 struct EventLogReport {
@@ -63,8 +68,8 @@ struct RunSummary {
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
 // base. The game server is chosen first (`onServer` gets its line, "server local
-// http://127.0.0.1:<port>/orvi2/"). The save file stays in the data directory, so a later run
-// continues from it. Main thread; one run at a time.
+// http://127.0.0.1:<port>/orvi2/", and then a `LoginLine` per login answer). The save file stays in the data
+// directory, so a later run continues from it. Main thread; one run at a time.
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
                        const std::function<void(const BaseReport&)>& onBase = {},
                        const std::function<void(const std::string&)>& onServer = {});

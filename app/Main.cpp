@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     std::string promo;
     cli.add_option("--promo", promo, "click: press the promoted game once")->check(CLI::IsMember({"click"}));
+    cli.add_option("--device-id", options.deviceId, "the simulated device's id (default: sim-device-0001)");
     CLI11_PARSE(cli, argc, argv);
     // An empty folder would put the save file in whatever the working directory happens to be.
     if (options.dataDir.empty()) {

@@ -47,6 +47,16 @@ void ReadTowers(const MyJson::JsonValue& record, BaseState& state) {
 
 }  // namespace
 
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
+        units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 std::string TowerElement(const TowerRecord& tower) {
     return "{\"id\":" + std::to_string(tower.id) + ",\"level\":" + std::to_string(tower.level) +
            ",\"isDestroyed\":" + std::to_string(tower.isDestroyed) + "}";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ struct BaseState {
     int defendwarrior = kMinWarriors;
     int attackwarrior = kMinWarriors;
 };
+
+// Length of UTF-8 `text` in UTF-16 units (how names are measured): a character beyond U+FFFF counts
+// twice.
+[[nodiscard]] std::size_t Utf16Length(std::string_view text);
 
 // The element of one tower, keys in order, no spaces: {"id":2,"level":4,"isDestroyed":0}.
 [[nodiscard]] std::string TowerElement(const TowerRecord& tower);

@@ -1,11 +1,18 @@
 #include "base/BuildingPanel.h"
 
+#include <algorithm>
+
 #include "base/BuildingSystem.h"
+#include "base/PlayerBuilding.h"
 #include "base/ScrollAndPinch.h"
 #include "base/UiBits.h"
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/PlayerStats.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/util/Random.h"
+#include "sdk/MutilLanguage.h"
 
 using base_ui::SetActive;
 using kalvo::sdk::PlayerPrefsUtil;
@@ -116,4 +123,89 @@ void BuildingPanel::UpdateStarLevel(engine::Transform& _parent, int _level) {
         if (engine::Transform* star = slot->GetChild(0)) star->gameObject().SetActive(first);
         if (engine::Transform* star = slot->GetChild(1)) star->gameObject().SetActive(second);
     }
+}
+
+void BuildingPanel::EndgamePanelUI(bool _battleResult, int _coinEarn, int _currentAlly, int _allyLost) {
+    SetActive(randomPlayerPanel, false);
+    totalCoin = _coinEarn;
+    doubleRewardPaid = false;
+    StartRoutine(ShowResult(_battleResult, _coinEarn, _currentAlly, _allyLost));
+}
+
+engine::Routine BuildingPanel::ShowResult(bool win, int coins, int currentAlly, int lost) {
+    engine::GameObject* panel = endBattlePanel.Get();
+    auto* fade = panel ? panel->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (panel && !fade) fade = panel->AddComponent<engine::CanvasGroup>();
+    if (panel) panel->SetActive(true);
+    if (fade) fade->SetAlpha(0.0f);
+    for (const int child : {0, 1, 8})
+        base_ui::SetChildActive(endBattlePanel, child, win);
+    base_ui::SetChildActive(endBattlePanel, 6, false);
+    const std::size_t background = win ? 0 : 1;
+    if (engine::Image* image = bgWin.Get(); image && background < endgame.size())
+        image->SetSprite(endgame[background]);
+    base_ui::SetText(textCoin, win ? "+0" : "0");
+    base_ui::SetText(textCoinBtnAd, "0");
+    base_ui::SetText(allyLost, "0");
+    if (win) {
+        base_ui::SetText(textResult,
+                         MutilLanguage::getStringWithKey("_victory", StateCapText::AllCap, "VICTORY"));
+        if (PlayerStats* stats = PlayerStats::Instance) stats->AddCoins(coins);
+    } else {
+        base_ui::SetText(textResult,
+                         MutilLanguage::getStringWithKey("_youlose", StateCapText::AllCap, "YOU LOSE"));
+        loseBattle = true;
+    }
+
+    for (float elapsed = 0.0f; elapsed < kResultFadeSeconds;) {
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+        SetActive(randomPlayerPanel, false);
+        if (fade) fade->SetAlpha(std::min(elapsed / kResultFadeSeconds, 1.0f));
+    }
+
+    // At least the first warriors stay, and a battle never gives warriors back.
+    if (currentAlly - lost < kMinAttackWarriors + 1) lost = currentAlly - kMinAttackWarriors;
+    lost = std::max(lost, 0);
+    if (BuildingSystem* system = BuildingSystem::Instance) {
+        if (PlayerBuilding* base = system->playerBuilding.Get())
+            base->attackWarrior = std::max(base->attackWarrior - lost, kMinAttackWarriors);
+        system->SaveDataPlayer();
+    }
+
+    for (float elapsed = 0.0f; elapsed < kCountUpRunSeconds;) {
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+        const float share = std::min(elapsed / kCountUpSeconds, 1.0f);
+        const int shownCoins = static_cast<int>(static_cast<float>(coins) * share);
+        const int shownLost = static_cast<int>(static_cast<float>(lost) * share);
+        base_ui::SetText(textCoinBtnAd, std::to_string(shownCoins));
+        base_ui::SetText(textCoin, shownCoins == 0 ? "0 " : "+" + std::to_string(shownCoins));
+        base_ui::SetText(allyLost, shownLost == 0 ? "0" : "-" + std::to_string(shownLost));
+    }
+}
+
+void BuildingPanel::WatchADtoGetReward() {
+    if (doubleRewardPaid) return;
+    kalvo::sdk::AdsHelper* ads = kalvo::sdk::AdsHelper::Instance;
+    if (!ads) return;
+    if (!ads->isGift4Show(true)) {
+        ads->loadGift4ThisTurn(nullptr);
+        return;
+    }
+    ads->showGift("getCoinINbuilding", [self = engine::Ref<BuildingPanel>(this)](kalvo::sdk::AD_State state) {
+        if (BuildingPanel* panel = self.Get()) panel->OnDoubleRewardAdResult(state);
+    });
+}
+
+void BuildingPanel::OnDoubleRewardAdResult(kalvo::sdk::AD_State state) {
+    // An ad was on screen: no interstitial follows on the way back.
+    if (BuildingSystem* system = BuildingSystem::Instance) system->canWatchAds = false;
+    if (state != kalvo::sdk::AD_State::AD_REWARD_OK || doubleRewardPaid) return;
+    doubleRewardPaid = true;
+    if (PlayerStats* stats = PlayerStats::Instance) stats->AddCoins(totalCoin);
+    if (engine::GameObject* doubled = base_ui::Child(endBattlePanel.Get(), 6))
+        if (engine::Text* text = base_ui::TextIn(doubled))
+            text->SetText(std::to_string(static_cast<long long>(totalCoin) * 2));
+    SetActive(watchAdToGetReward, false);
 }

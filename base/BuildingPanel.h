@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ads/AdsHelper.h"
+#include "engine/core/Routine.h"
+
 #include <string>
 #include <vector>
 
@@ -101,12 +104,29 @@ public:
     // Lights the stars under `_parent` for `_level`: levels 1 to 5 the first star of that many
     // places, 6 to 10 all first stars and the second star of level − 5 places.
     static void UpdateStarLevel(engine::Transform& _parent, int _level);
-    // Opens the battle result panel. Not built yet (the conquest end): does nothing.
-    void EndgamePanelUI(bool /*_battleResult*/, int /*_coinEarn*/, int /*_currentAlly*/, int /*_allyLost*/) {}
-    // The result panel's double-reward ad. Not built yet (the conquest end): does nothing.
-    void WatchADtoGetReward() {}
+    // Opens the battle result panel: fades it in over 1 s, pays `_coinEarn` on a win, takes the
+    // lost attack warriors away (at least 5 stay) and counts the texts up. Result panel children:
+    // 0 and 1 the win's decoration, 6 the doubled reward, 8 the double-reward ad button.
+    void EndgamePanelUI(bool _battleResult, int _coinEarn, int _currentAlly, int _allyLost);
+    // The result panel's double-reward ad: shown when one is ready (else one is asked for); a
+    // reward pays `totalCoin` once more, once per panel.
+    void WatchADtoGetReward();
+    // The double-reward ad's outcome.
+    void OnDoubleRewardAdResult(kalvo::sdk::AD_State state);
+
+    // Result panel timings, seconds: the fade in, the count-up, and how long the count-up runs.
+    static constexpr float kResultFadeSeconds = 1.0f;
+    static constexpr float kCountUpSeconds = 1.0f;
+    static constexpr float kCountUpRunSeconds = 2.0f;
+    // At least this many attack warriors stay after a battle.
+    static constexpr int kMinAttackWarriors = 5;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    engine::Routine ShowResult(bool win, int coins, int currentAlly, int lost);
+    // The double reward was paid for the panel now shown.
+    bool doubleRewardPaid = false;
 };

@@ -26,17 +26,6 @@ constexpr const char* kSignInNameKey = "GameUserName";
 // Names shorter than this (in UTF-16 units) are not names yet.
 constexpr std::size_t kMinNameLength = 3;
 
-// Length of UTF-8 `text` in UTF-16 units: a character beyond U+FFFF counts twice.
-std::size_t Utf16Length(const std::string& text) {
-    std::size_t units = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
-        units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
 void PlayClouds(engine::GameObject* camera, std::string_view state) {
     engine::GameObject* clouds = base_ui::Child(camera, 0);
     auto* animator = clouds ? clouds->GetComponent<engine::Animator>() : nullptr;
@@ -97,14 +86,15 @@ void BuildingSystem::BindButtons() {
 void BuildingSystem::checkNamePlayer() {
     std::string name = PlayerPrefsUtil::PlayerName.Get();
     const std::string signedIn = engine::Prefs::Installed().GetString(kSignInNameKey, "");
-    if (Utf16Length(name) < kMinNameLength && Utf16Length(signedIn) >= kMinNameLength) {
+    if (base_record::Utf16Length(name) < kMinNameLength &&
+        base_record::Utf16Length(signedIn) >= kMinNameLength) {
         PlayerPrefsUtil::PlayerName.Set(signedIn);
         name = signedIn;
     }
     BuildingPanel* panel = buildingPanel.Get();
     if (engine::InputField* field = panel ? panel->playerName.Get() : nullptr)
-        field->SetTextWithoutNotify(Utf16Length(name) < kMinNameLength ? PlayerPrefsUtil::DefaultName.Get()
-                                                                       : name);
+        field->SetTextWithoutNotify(
+            base_record::Utf16Length(name) < kMinNameLength ? PlayerPrefsUtil::DefaultName.Get() : name);
 }
 
 void BuildingSystem::SaveDataPlayer() {
@@ -278,7 +268,7 @@ void BuildingSystem::OpenHistory() {
         list->gameObject().SetActive(true);
 }
 
-void BuildingSystem::GetListPlayerRevenge(const std::vector<EnemyRevengerObj>& others) {
+void BuildingSystem::GetListPlayerRevenge(const std::vector<Myapi::EnemyRevengerObj>& others) {
     BuildingPanel* panel = buildingPanel.Get();
     if (HistoryAttack* list = panel ? panel->historyAttack.Get() : nullptr) list->Init(others);
 }

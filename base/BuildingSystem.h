@@ -68,7 +68,7 @@ public:
     void GetAllPlayer(const std::vector<InfoOtherPlayer>& listEnemy);
     void AttackOtherPlayer(const InfoOtherPlayer& otherPlayer);
     void OpenHistory();
-    void GetListPlayerRevenge(const std::vector<EnemyRevengerObj>& others);
+    void GetListPlayerRevenge(const std::vector<Myapi::EnemyRevengerObj>& others);
     void RevengerOther(const InfoOtherPlayer& other);
     void BackToMainBase();
     // The completion panel's button: the next world (or, in the last world, the base panel again).

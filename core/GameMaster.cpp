@@ -114,12 +114,6 @@ void GameMaster::BindStartButton() {
     };
 }
 
-void GameMaster::CheckLogin(int stateWork) {
-    statusWorkAfterLogin |= stateWork;
-    engine::Log::Debug(
-        engine::Format("mysdk: StatusAfterlogin {0}statework :{1}", statusWorkAfterLogin, stateWork));
-}
-
 void GameMaster::ClickToStartGame() {
     UIController* ui = uiController.Get();
     if ((ui && ui->isWait4NewPlay) || gameStates == GAME_STATES::INGAME) return;

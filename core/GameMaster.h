@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ class AlliesMovement;
 class CameraController;
 class DirectionalLightController;
 class UIController;
+
+namespace Myapi {
+struct ApiResultOb;
+struct GetListRevengeResult;
+struct GetOtherResultOb;
+struct LoginResultOb;
+}  // namespace Myapi
 
 // The game-state controller of the single scene: the state of the current run, the references
 // through which other subsystems reach the crowd, the follow camera and the light, and the run's own
@@ -107,12 +115,57 @@ public:
     // The camera pose while the game waits for the tap to play (bonus arena or normal level).
     void setCameraWaitPlay();
 
-    // ---- Server login and after-login jobs. Not built yet: `CheckLogin` only records the jobs,
-    // which wait; the others do nothing.
+    // ---- Server login and after-login jobs (GameMasterLogin.cpp). Job bits: 1 upload the base, 2
+    // load opponents, 4 send a conquest result, 8 load the revenge list. A job already in flight is
+    // not sent again: asked for meanwhile, it is sent once more after its answer.
+    static constexpr int kJobUploadBase = 1;
+    static constexpr int kJobOpponents = 2;
+    static constexpr int kJobConquest = 4;
+    static constexpr int kJobRevenge = 8;
+    // Below this level the opponents are local easy bots and the server is not asked.
+    static constexpr int kServerOpponentLevel = 5;
+    // Bots offered when the server offers nobody.
+    static constexpr int kBotCount = 9;
+
+    // One conquest result waiting for its upload, taken when the conquest ended so a later
+    // conquest cannot change it.
+    struct ConquestUpload {
+        std::string otherUserId;
+        int otherCoin = 0;
+        int otherCoinLost = 0;
+        int otherAttackAfterBattle = 0;
+        std::string useridWin;
+        std::string record;
+        int otherDefendLost = 0;
+    };
+
+    // Adds jobs and runs them when possible, logging in first when needed.
     void CheckLogin(int stateWork);
-    void DoWorkAfterLogin() {}
-    void LoadOtherPlayerInfo() {}
-    void Getbot4Fight() {}
+    // Sends one request for each pending job that is not in flight.
+    void DoWorkAfterLogin();
+    // Job 2: shows the opponent panel; below level 5 nine easy bots, else asks the server.
+    void LoadOtherPlayerInfo();
+    // Nine random bots in place of `listEnemy`, handed to the base screen.
+    void Getbot4Fight();
+    // Takes the conquest fields and `record` (the raided base after the battle) as one upload in
+    // line, then asks for job 4.
+    void QueueConquestResult(const std::string& record);
+    // Reply handlers; each record is null on any failure.
+    void OnLoginResult(const Myapi::LoginResultOb* data);
+    void OnUpdatePlayerResult(const Myapi::ApiResultOb* data);
+    void OnUpdateBattleResult(const Myapi::ApiResultOb* data);
+    void OnRevengeListResult(const Myapi::GetListRevengeResult* data);
+    void OnEnemyListResult(const Myapi::GetOtherResultOb* data);
+    // What the latest successful login's raids took: raids listed, coins, tower levels, defenders.
+    struct RaidReport {
+        int raids = 0;
+        int coins = 0;
+        int levels = 0;
+        int defenders = 0;
+    };
+    RaidReport lastRaids;
+    // Conquest results not yet answered by the server, oldest first.
+    [[nodiscard]] const std::deque<ConquestUpload>& pendingConquests() const { return conquestUploads; }
 
     // The camera framing for a screen of `height / width` = `aspect`: {camZ, camAngle}.
     [[nodiscard]] static glm::vec2 FramingForAspect(float aspect);
@@ -138,4 +191,21 @@ private:
     void UpdateProgressBar();
 
     bool gameOverPanelPending = false;
+
+    // ---- Server jobs.
+    void SendLogin();
+    void ApplyRaids(const Myapi::LoginResultOb& data);
+    [[nodiscard]] bool ServerBaseDiffers(const Myapi::LoginResultOb& data) const;
+    void SendBaseUpload();
+    void SendConquestUpload();
+    // Marks `job` answered; true when it was asked for again while in flight.
+    bool FinishJob(int job);
+    // The `stateWork` and account kind of the login under way, and whether its push token was long
+    // enough to count as sent.
+    int loginStateWork = 0;
+    int loginType = 0;
+    bool loginSentPushToken = false;
+    int jobsInFlight = 0;
+    int jobsAskedAgain = 0;
+    std::deque<ConquestUpload> conquestUploads;
 };

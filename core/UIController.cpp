@@ -180,7 +180,7 @@ void UIController::OpenMenuUI(bool isStart) {
     for (const GameObjectRef* panel :
          {&buildingPanel, &notifFightPanel, &settingOption, &panelWeaponPack, &ShopPanel, &btnSpawnAlly,
           &tutorialBonusLevel, &chestRewardPanel, &ingameUI, &winPanel, &losePanel, &bonusGiftPanel,
-          &surpriseGift, &halloweenGiftPopup})
+          &surpriseGift, &halloweenGiftPopup, &historyPanel})
         SetActive(*panel, false);
     if (PlayerStats* stats = PlayerStats::Instance) {
         stats->SaveData();

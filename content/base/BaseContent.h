@@ -27,6 +27,9 @@ inline constexpr std::string_view kBasePanel = "buildingPanel";
 // Registers the layer, the templates and the cloud animations. Idempotent.
 void RegisterBaseTemplates();
 
+// Registers the panel's own templates (the revenge row). Called by RegisterBaseTemplates.
+void RegisterPanelTemplates();
+
 // Builds the base panel under `canvas` (hidden), with its back button in `ui.backToMenuButton`.
 // Returns its `BuildingPanel`. Call inside a construction scope.
 BuildingPanel* BuildBasePanel(engine::Scene& scene, engine::GameObject& canvas, UIController& ui);

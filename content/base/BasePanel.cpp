@@ -7,6 +7,8 @@
 #include "base/BuildingSystem.h"
 #include "base/ConquerSystemController.h"
 #include "base/HistoryAttack.h"
+#include "base/OtherPlayerInfo.h"
+#include "base/OtherPlayerObj.h"
 #include "base/RandomPlayer.h"
 #include "base/ScrollAndPinch.h"
 #include "base/TowerInfoUI.h"
@@ -15,11 +17,13 @@
 #include "core/UIController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace content::base {
@@ -31,6 +35,7 @@ using engine::Scene;
 using namespace content::ui_parts;
 
 constexpr glm::vec2 kTowerButton{190.0f, 260.0f};
+constexpr const char* kRevengeRowPath = "Building/RevengeRow";
 
 // Five star places, each with a first and a second star.
 GameObject* Stars(Scene& scene, GameObject& parent, glm::vec2 anchor) {
@@ -190,6 +195,51 @@ void BuildTutorial(Scene& scene, GameObject& parent, BuildingPanel& panel) {
     panel.tutorial = tutorial;
 }
 
+// One slot of the picker: spinner, avatar, highlight, name and power.
+GameObject* PickerSlot(Scene& scene, GameObject& holder, int index) {
+    const float x = static_cast<float>(index % 3 - 1) * 260.0f;
+    const float y = static_cast<float>(1 - index / 3) * 300.0f;
+    GameObject* slot = Rect(scene, "Slot" + std::to_string(index), holder, {0.5f, 0.5f}, {x, y}, {240, 280});
+    auto* obj = slot->AddComponent<OtherPlayerObj>();
+    obj->selectImage = Hidden(Rect(scene, "selectImage", *slot, {0.5f, 0.5f}, {0, 0}, {250, 290}));
+    Picture(*obj->selectImage, "slot_highlight");
+    obj->loading = Rect(scene, "loading", *slot, {0.5f, 0.6f}, {0, 0}, {80, 80});
+    Picture(*obj->loading, "spinner");
+    obj->avatar = Picture(*Rect(scene, "avatar", *slot, {0.5f, 0.6f}, {0, 0}, {140, 140}));
+    obj->namePlayer = Caption(scene, "namePlayer", *slot, "", {0.5f, 0.2f});
+    obj->powerPlayer = Caption(scene, "powerPlayer", *slot, "", {0.5f, 0.08f});
+    return slot;
+}
+
+// The opponent picker: nine slots, the start button (child 1 its hint), the card and Fight.
+void BuildPicker(Scene& scene, GameObject& root, BuildingPanel& panel) {
+    GameObject* picker = Panel(scene, "randomPlayerPanel", root, true);
+    auto* random = picker->AddComponent<RandomPlayer>();
+    random->buildingPanel = &panel;
+    GameObject* holder = Rect(scene, "parentT", *picker, {0.5f, 0.6f}, {0, 0}, {800, 900});
+    for (int i = 0; i < RandomPlayer::kSlotCount; ++i)
+        PickerSlot(scene, *holder, i);
+    random->parentT = holder;
+    GameObject* start = Rect(scene, "startBtn", *picker, {0.5f, 0.15f}, {0, 0}, {300, 120});
+    start->AddComponent<engine::Image>()->SetSprite("ui_button");
+    start->AddComponent<ButtonController>();
+    Caption(scene, "Label", *start, "START");
+    Hidden(&Caption(scene, "Hint", *start, "TAP TO FIND AN OPPONENT", {0.5f, 1.5f})->gameObject());
+    random->startBtn = Hidden(start);
+    GameObject* card = Hidden(Rect(scene, "opponentPanel", *picker, {0.5f, 0.5f}, {0, 0}, {700, 900}));
+    Picture(*card, "opponent_card");
+    random->playerName = Caption(scene, "playerName", *card, "", {0.5f, 0.85f});
+    random->power = Caption(scene, "power", *card, "", {0.5f, 0.7f});
+    random->world = Caption(scene, "world", *card, "", {0.5f, 0.6f});
+    random->atk = Caption(scene, "atk", *card, "", {0.5f, 0.5f});
+    random->hp = Caption(scene, "hp", *card, "", {0.5f, 0.4f});
+    random->avatar = Picture(*Rect(scene, "avatar", *card, {0.3f, 0.85f}, {0, 0}, {120, 120}));
+    random->flag = Picture(*Rect(scene, "flag", *card, {0.7f, 0.85f}, {0, 0}, {90, 60}));
+    random->fightBtn = Button(scene, "fightBtn", *card, {0.5f, 0.15f}, {0, 0});
+    random->opponentPanel = card;
+    panel.randomPlayerPanel = picker;
+}
+
 void BuildPopups(Scene& scene, GameObject& root, BuildingPanel& panel) {
     GameObject* connection = Panel(scene, "popupConnectionBase", root, true);
     Caption(scene, "Message", *connection, "NO CONNECTION", {0.5f, 0.6f});
@@ -201,26 +251,59 @@ void BuildPopups(Scene& scene, GameObject& root, BuildingPanel& panel) {
     panel.completeBtn = Button(scene, "completeBtn", *complete, {0.5f, 0.4f}, {0, 0});
     panel.completePanel = complete;
 
-    GameObject* result = Panel(scene, "endBattlePanel", root, true);
+    // The result panel's children in order: 0 and 1 the win's glow and coin icon, 2 the
+    // background, 3 to 5 the texts, 6 the doubled reward, 7 the way back, 8 the double-reward ad.
+    GameObject* result = Panel(scene, "endBattlePanel", root, false);
+    result->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+    Picture(*Rect(scene, "winGlow", *result, {0.5f, 0.7f}, {0, 0}, {700, 700}), "win_glow");
+    Picture(*Rect(scene, "coinIcon", *result, {0.35f, 0.5f}, {0, 0}, {80, 80}), "coin");
     panel.bgWin = Picture(*Stretch(scene, "bgWin", *result));
     panel.textResult = Caption(scene, "textResult", *result, "", {0.5f, 0.7f});
     panel.allyLost = Caption(scene, "allyLost", *result, "", {0.5f, 0.6f});
     panel.textCoin = Caption(scene, "textCoin", *result, "", {0.5f, 0.5f});
+    GameObject* doubled = Hidden(Rect(scene, "doubleReward", *result, {0.5f, 0.45f}, {0, 0}, {400, 80}));
+    Caption(scene, "Amount", *doubled, "0", {0.5f, 0.5f});
     panel.backToMainBase = Button(scene, "backToMainBase", *result, {0.5f, 0.2f}, {0, 0});
     panel.watchAdToGetReward = Button(scene, "watchAdToGetReward", *result, {0.5f, 0.35f}, {0, 0});
     panel.textCoinBtnAd = Caption(scene, "textCoinBtnAd", *panel.watchAdToGetReward, "", {0.5f, 0.2f});
     panel.endBattlePanel = result;
     panel.endgame = {"bg_win", "bg_lose"};
 
-    GameObject* picker = Panel(scene, "randomPlayerPanel", root, true);
-    picker->AddComponent<RandomPlayer>();
-    panel.randomPlayerPanel = picker;
-    GameObject* history = Panel(scene, "historyAttack", root, true);
-    panel.historyAttack = history->AddComponent<HistoryAttack>();
+    BuildPicker(scene, root, panel);
+}
+
+// The revenge list, on the canvas itself so the menu can show it too (the raids found at login);
+// there its back button returns to the menu, in the base its close button to the base.
+void BuildHistory(Scene& scene, GameObject& canvas, BuildingPanel& panel, UIController& ui) {
+    GameObject* history = Panel(scene, "historyPanel", canvas, true);
+    ui.backToMenuButton.emplace_back(Button(scene, "backToMenuButton", *history, {0.0f, 1.0f}, {170, -300}));
+    auto* list = history->AddComponent<HistoryAttack>();
+    list->contentHolder = Rect(scene, "contentHolder", *history, {0.5f, 0.6f}, {0, 0}, {800, 900});
+    list->rowTemplate = engine::TemplateRegistry::Load(kRevengeRowPath);
+    list->noChanceAtk =
+        Hidden(&Caption(scene, "noChanceAtk", *history, "NO ATTACK CHANCE LEFT", {0.5f, 0.2f})->gameObject());
+    panel.historyAttack = list;
     panel.closeHistory = Button(scene, "closeHistory", *history, {0.5f, 0.1f}, {0, 0});
 }
 
+// One row of the revenge list: avatar, flag, name and the Revenge button.
+GameObject* BuildRevengeRow(Scene& scene) {
+    GameObject* row = scene.CreateGameObject("OtherPlayerInfo");
+    auto& rect = engine::RectTransform::Of(*row);
+    rect.SetSizeDelta({780, 120});
+    auto* info = row->AddComponent<OtherPlayerInfo>();
+    info->icon = Picture(*Rect(scene, "icon", *row, {0.1f, 0.5f}, {0, 0}, {100, 100}));
+    info->flag = Picture(*Rect(scene, "flag", *row, {0.25f, 0.5f}, {0, 0}, {60, 40}));
+    info->namePlayer = Caption(scene, "namePlayer", *row, "", {0.5f, 0.5f});
+    info->revengeBtn = Button(scene, "revengeBtn", *row, {0.85f, 0.5f}, {0, 0});
+    return row;
+}
+
 }  // namespace
+
+void RegisterPanelTemplates() {
+    engine::TemplateRegistry::Register(kRevengeRowPath, BuildRevengeRow);
+}
 
 BuildingPanel* BuildBasePanel(Scene& scene, GameObject& canvas, UIController& ui) {
     GameObject* root = Panel(scene, kBasePanel, canvas, false);
@@ -236,7 +319,8 @@ BuildingPanel* BuildBasePanel(Scene& scene, GameObject& canvas, UIController& ui
     name->SetTextComponent(Caption(scene, "playerName", *card, ""));
     panel->playerName = name;
     panel->avt = Picture(*Hidden(Rect(scene, "avatar", *main, {0.5f, 1.0f}, {-320, -300}, {120, 120})));
-    panel->avts = {"avatar_0", "avatar_1", "avatar_2", "avatar_3"};
+    panel->avts = {"avatar_0", "avatar_1", "avatar_2", "avatar_3", "avatar_4",
+                   "avatar_5", "avatar_6", "avatar_7", "avatar_8"};
     panel->chanceAttack = Caption(scene, "chanceAttack", *main, "0", {0.5f, 0.16f});
     panel->targetAttack = Caption(scene, "targetAttack", *main, "", {0.5f, 0.8f});
     panel->targetAttack->gameObject().SetActive(false);
@@ -247,6 +331,7 @@ BuildingPanel* BuildBasePanel(Scene& scene, GameObject& canvas, UIController& ui
     panel->towerObjUI = BuildTowerPopup(scene, *root);
     BuildTutorial(scene, *root, *panel);
     BuildPopups(scene, *root, *panel);
+    BuildHistory(scene, canvas, *panel, ui);
     return panel;
 }
 
@@ -261,7 +346,12 @@ BuildingSystem* CreateBuildingSystem(Scene& scene, BuildingPanel* panel) {
     system->completeFX = Hidden(scene.CreateGameObject("completeFX", &root->transform()));
 
     GameObject* battle = Hidden(scene.CreateGameObject("ConquerSystem", &root->transform()));
-    system->conquerSystem = battle->AddComponent<ConquerSystemController>();
+    auto* conquest = battle->AddComponent<ConquerSystemController>();
+    conquest->allyPrefab = engine::TemplateRegistry::Load("Building/Fighter/Ally");
+    conquest->heroPrefab = engine::TemplateRegistry::Load("Building/Fighter/Hero");
+    conquest->enemyPrefab = engine::TemplateRegistry::Load("Building/Fighter/Enemy");
+    conquest->otherHeroPrefab = engine::TemplateRegistry::Load("Building/Fighter/OtherHero");
+    system->conquerSystem = conquest;
 
     GameObject* camera = scene.CreateGameObject("BuildingCamera");
     camera->transform().SetPosition({kBaseX, 40.0f, -40.0f});

@@ -9,6 +9,7 @@
 #include "base/MainBuilding.h"
 #include "base/PlayerBuilding.h"
 #include "base/WarriorBuilding.h"
+#include "base/WarriorObj.h"
 #include "content/base/BaseContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -96,7 +97,23 @@ engine::GameObject* BuildWorld(engine::Scene& scene, int world) {
     base->allyDefDeploy = Child(scene, "allyDefDeploy", *root, {-14.0f, 0.0f, -22.0f});
     base->allyAtkDeploy = Child(scene, "allyAtkDeploy", *root, {14.0f, 0.0f, -22.0f});
     base->heroDeploy = Child(scene, "heroDeploy", *root, {0.0f, 0.0f, -4.0f});
+    // The conquest battle's anchors: where each side stands and runs to, and the win walk's end.
+    Child(scene, "SpawnPointAlly", *root, {0.0f, 0.0f, -70.0f});
+    Child(scene, "MovePointAlly", *root, {0.0f, 0.0f, -45.0f});
+    Child(scene, "SpawnPointEnemy", *root, {0.0f, 0.0f, -15.0f});
+    Child(scene, "MovePointEnemy", *root, {0.0f, 0.0f, -25.0f});
+    engine::GameObject* endPath = Child(scene, "EndPath", *root);
+    Child(scene, "End0", *endPath, {0.0f, 0.0f, -12.0f});
     return root;
+}
+
+// Registers a fighter of the conquest battle: 0 attacker, 1 defender.
+void RegisterFighter(const std::string& name, int type) {
+    engine::TemplateRegistry::Register("Building/Fighter/" + name, [name, type](engine::Scene& scene) {
+        engine::GameObject* fighter = scene.CreateGameObject(name);
+        fighter->AddComponent<WarriorObj>()->type = type;
+        return fighter;
+    });
 }
 
 void RegisterClouds() {
@@ -121,6 +138,7 @@ void RegisterClouds() {
 void RegisterBaseTemplates() {
     engine::Layers::SetName(kBuildingLayer, std::string(kBuildingLayerName));
     RegisterClouds();
+    RegisterPanelTemplates();
     for (int world = 1; world <= 3; ++world)
         engine::TemplateRegistry::Register(
             "Building/World" + std::to_string(world),
@@ -131,6 +149,10 @@ void RegisterBaseTemplates() {
             engine::TemplateRegistry::Register("Building/" + model, Model(model));
         }
     engine::TemplateRegistry::Register(BuildingInfo::kLevel0Model, Model("Level0"));
+    RegisterFighter("Ally", 0);
+    RegisterFighter("Hero", 0);
+    RegisterFighter("Enemy", 1);
+    RegisterFighter("OtherHero", 1);
     for (const char* figure : {"AllyChar", "HeroChar"})
         engine::TemplateRegistry::Register(std::string("Building/") + figure, [figure](engine::Scene& scene) {
             return scene.CreateGameObject(figure);

@@ -246,7 +246,8 @@ void BuildMenuScreens(Scene& scene, GameObject& canvas, UIController& ui) {
     ui.notifFightPanel = fight;
     ui.ShopPanel = BackPanel(scene, kShop, "_shop", canvas, ui);
     ui.panelWeaponPack = BackPanel(scene, kWeaponPack, "_weapon_pack", canvas, ui);
-    ui.buildingPanel = &base::BuildBasePanel(scene, canvas, ui)->gameObject();
+    BuildingPanel* basePanel = base::BuildBasePanel(scene, canvas, ui);
+    ui.buildingPanel = &basePanel->gameObject();
     ui.tutorialBuilding =
         Hidden(&Localised(Caption(scene, "tutorialBuilding", canvas, "YOUR BASE", {0.8f, 0.3f}), "_your_base")
                     ->gameObject());
@@ -255,7 +256,8 @@ void BuildMenuScreens(Scene& scene, GameObject& canvas, UIController& ui) {
                           "_tap_to_spawn")
                     ->gameObject());
     ui.halloweenGiftPopup = Panel(scene, "halloweenGiftPopup", canvas, true);
-    ui.historyPanel = BackPanel(scene, "historyPanel", "_history", canvas, ui);
+    // The raid list shown at login is the base panel's revenge list.
+    ui.historyPanel = &basePanel->historyAttack->gameObject();
 
     GameObject* settings = BackPanel(scene, kSettings, "_settings", canvas, ui);
     auto* controller = settings->AddComponent<SettingsController>();

@@ -13,6 +13,7 @@
 #include "app/HeadlessRun.h"
 #include "engine/data/Prefs.h"
 #include "server/ApiManager.h"
+#include "tools/gameserver/GameStore.h"
 
 namespace {
 
@@ -33,8 +34,10 @@ protected:
         options.dataDir = root / folder;
         options.server = server;
         std::filesystem::create_directories(options.dataDir);
-        return app::RunHeadless(options, {}, {}, [serverLine](const std::string& line) {
-            if (serverLine) *serverLine = line;
+        runLines.clear();
+        return app::RunHeadless(options, {}, {}, [this, serverLine](const std::string& line) {
+            if (serverLine && runLines.empty()) *serverLine = line;
+            runLines.push_back(line);
         });
     }
     static std::vector<std::string> Lines(const app::RunSummary& summary) {
@@ -51,6 +54,8 @@ protected:
     }
 
     std::filesystem::path root;
+    // The server's lines of the latest run: the server, then one per login answer.
+    mutable std::vector<std::string> runLines;
 };
 
 TEST_F(ServerLinkTest, ARunLogsItsEventsToTheLocalServerAndPlaysAsWithoutOne) {
@@ -70,8 +75,14 @@ TEST_F(ServerLinkTest, ARunLogsItsEventsToTheLocalServerAndPlaysAsWithoutOne) {
         std::string::npos);
     EXPECT_EQ(Myapi::ApiManager::baseAppUrl, "http://127.0.0.1:18080/orvi2/") << "the run's URL is put back";
 
+    EXPECT_EQ(runLines, (std::vector<std::string>{serverLine, "login ok  raids 0"}));
+
     const app::RunSummary offline = Run("off", 3, "off");
     EXPECT_EQ(Lines(offline), Lines(online)) << "the same seed plays the same levels with no server";
+    ASSERT_GE(runLines.size(), 2u);
+    EXPECT_EQ(runLines[0], "server off");
+    for (std::size_t i = 1; i < runLines.size(); ++i)
+        EXPECT_EQ(runLines[i], "login failed") << "each level's upload tries the login again";
 }
 
 TEST_F(ServerLinkTest, EventsOfARunWithoutServerAreResentByTheNextRun) {
@@ -92,6 +103,61 @@ TEST_F(ServerLinkTest, EventsOfARunWithoutServerAreResentByTheNextRun) {
     EXPECT_EQ(online.eventLog.resent, failed);
     EXPECT_EQ(online.eventLog.queued, 0);
     EXPECT_EQ(online.eventLog.server, failed + online.eventLog.sent);
+}
+
+TEST_F(ServerLinkTest, ARaidedDeviceSeesWhatItLostAtItsNextLogin) {
+    app::RunOptions options;
+    options.levels = 1;
+    options.dataDir = root / "a";
+    options.deviceId = "dev-a";
+    std::filesystem::create_directories(options.dataDir);
+    std::vector<std::string> lines;
+    const auto collect = [&lines](const std::string& line) { lines.push_back(line); };
+    app::RunHeadless(options, {}, {}, collect);
+    EXPECT_EQ(lines.back(), "login ok  raids 0");
+
+    // Another device's conquest on dev-a reaches the shared database, then dev-a comes back.
+    {
+        gameserver::GameStore store((root / "a" / "gameserver.db").string());
+        const auto answer = store.UpdateOtherPlayerTower(
+            {{"userid", "dev-b"},
+             {"coin", "10"},
+             {"attack", "900"},
+             {"otheruserid", "dev-a"},
+             {"othercoin", "0"},
+             {"otherattack", "975"},
+             {"otherdefendwarriorlost", "3"},
+             {"useridwin", "dev-b"}},
+            R"({"playerbuilding":[{"id":0,"level":1,"levellost":1},{"id":1,"level":0,"levellost":1}],)"
+            R"("currentcoin":0,"coinlost":0,"attack":975,"status":1})");
+        ASSERT_EQ(answer["status"], 1) << answer.dump();
+    }
+    lines.clear();
+    const app::RunSummary raided = app::RunHeadless(options, {}, {}, collect);
+    EXPECT_FALSE(raided.stopped) << "the raid list is read and closed before the level";
+    EXPECT_EQ(raided.levels.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].starts_with("login ok  raids 1  coins -")) << lines[1];
+}
+
+TEST_F(ServerLinkTest, TheAutoplayTakesTheFightNoticeAndFightsABotWithoutServer) {
+    app::RunOptions options;
+    options.levels = 6;
+    options.seed = 3;
+    options.server = "off";
+    options.dataDir = root / "c";
+    std::filesystem::create_directories(options.dataDir);
+    std::vector<std::string> conquests;
+    const app::RunSummary run = app::RunHeadless(options, {}, {}, [&conquests](const std::string& line) {
+        if (line.starts_with("conquest ")) conquests.push_back(line);
+    });
+    EXPECT_FALSE(run.stopped);
+    ASSERT_FALSE(conquests.empty());
+    EXPECT_NE(conquests[0].find(" (bot)  world "), std::string::npos) << conquests[0];
+    EXPECT_TRUE(conquests[0].starts_with("conquest win   vs ") ||
+                conquests[0].starts_with("conquest lose  vs "))
+        << conquests[0];
+    EXPECT_NE(ReadFile(root / "c" / "services.log").find("logEvent fight_battle"), std::string::npos);
 }
 
 TEST(ClosedLoopbackUrlTest, NamesAPortOnTheLoopback) {
