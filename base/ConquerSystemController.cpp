@@ -263,6 +263,8 @@ engine::Routine ConquerSystemController::StartSequence() {
     run(listAlly, anchorAllySpawn, anchorAllyMove);
     run(listEnemy, anchorEnemySpawn, anchorEnemyMove);
     co_await engine::Wait(kStartFight);
+    for (const int type : {3, 4})
+        if (auto* tower = dynamic_cast<DefendTower*>(Anchor(type))) tower->Attack();
     isStarted = true;
 }
 

@@ -20,8 +20,8 @@ class WarriorObj;
 // sides' fighters while a battle is on, so a tower below it is "inside a conquest battle". Loading
 // builds the opponent's base and deploys the player's hero and attack warriors against the
 // opponent's hero and defenders; the start evens out strongly unequal sides; the fight runs until
-// one side is gone; the end destroys the beaten base, takes the loot and reports the result.
-// The defence towers' guns do not fire yet. Main thread only.
+// one side is gone, the defence towers firing at the attackers; the end destroys the beaten base,
+// takes the loot and reports the result. Main thread only.
 class ConquerSystemController final : public engine::Component {
 public:
     // The fog of the battle view, world units.

@@ -8,6 +8,7 @@
 #include "base/HeroBuilding.h"
 #include "base/MainBuilding.h"
 #include "base/PlayerBuilding.h"
+#include "base/TowerAttacker.h"
 #include "base/WarriorBuilding.h"
 #include "base/WarriorObj.h"
 #include "content/base/BaseContent.h"
@@ -25,6 +26,9 @@ namespace content::base {
 
 namespace {
 
+// A defence tower gun's seconds between volleys and its first volley's damage per shot.
+constexpr float kGunFireRate = 1.0f;
+constexpr int kGunDamage = 20;
 constexpr const char* kCloudsController = "Clouds";
 constexpr std::array<const char*, 3> kCloudStates{"CloudsTransitionIdle", "CloudsTransitionIn",
                                                   "CloudsTransitionOut"};
@@ -84,6 +88,17 @@ Kind* AddTower(engine::Scene& scene, engine::GameObject& root, int type, const c
     return tower;
 }
 
+// A defence tower's gun: two fire points high on the tower.
+DefendTower* AddGun(engine::Scene& scene, DefendTower& tower) {
+    engine::GameObject* gun = Child(scene, "TowerAttacker", tower.gameObject(), {0.0f, 8.0f, 0.0f});
+    auto* attacker = gun->AddComponent<TowerAttacker>();
+    attacker->fireRate = kGunFireRate;
+    attacker->damage = kGunDamage;
+    attacker->firePoint = {Child(scene, "FirePoint0", *gun, {-1.0f, 0.0f, -1.0f}),
+                           Child(scene, "FirePoint1", *gun, {1.0f, 0.0f, -1.0f})};
+    return &tower;
+}
+
 engine::GameObject* BuildWorld(engine::Scene& scene, int world) {
     engine::GameObject* root = scene.CreateGameObject("World" + std::to_string(world));
     auto* base = root->AddComponent<PlayerBuilding>();
@@ -91,8 +106,8 @@ engine::GameObject* BuildWorld(engine::Scene& scene, int world) {
         AddTower<MainBuilding>(scene, *root, 0, "MainTower"),
         AddTower<WarriorBuilding>(scene, *root, 1, "WarriorTower"),
         AddTower<HeroBuilding>(scene, *root, 2, "HeroTower"),
-        AddTower<DefendTower>(scene, *root, 3, "DefendTower1"),
-        AddTower<DefendTower>(scene, *root, 4, "DefendTower2"),
+        AddGun(scene, *AddTower<DefendTower>(scene, *root, 3, "DefendTower1")),
+        AddGun(scene, *AddTower<DefendTower>(scene, *root, 4, "DefendTower2")),
     };
     base->allyDefDeploy = Child(scene, "allyDefDeploy", *root, {-14.0f, 0.0f, -22.0f});
     base->allyAtkDeploy = Child(scene, "allyAtkDeploy", *root, {14.0f, 0.0f, -22.0f});

@@ -289,3 +289,50 @@ TEST_F(ConquestBattleTest, ALostBattleSpendsTheChanceAndReportsTheBaseAsLoaded) 
 }
 
 }  // namespace
+
+namespace {
+
+class TowerAttackerTest : public ConquestBattleTest {
+protected:
+    [[nodiscard]] float AllyHealth() const {
+        float total = 0;
+        for (const auto& fighter : battle().listAlly)
+            total += fighter->health;
+        return total;
+    }
+};
+
+TEST_F(TowerAttackerTest, TheFirstVolleyUsesTheGunsDamageAndTheNextOnesTheTowers) {
+    Build();
+    battle().gameObject().SetActive(true);
+    Load(5);
+    SetSide(battle().listAlly, 10, 1000);
+    auto& tower = dynamic_cast<DefendTower&>(*battle().otherBuilding->BuildingOfType(3));
+    tower.damage = 7;
+    const float before = AllyHealth();
+    tower.Attack();
+    EXPECT_FLOAT_EQ(before - AllyHealth(), 2 * 20.0f) << "two fire points at the gun's 20";
+    StepFrames(41);
+    EXPECT_FLOAT_EQ(before - AllyHealth(), 2 * 20.0f + 2 * 7.0f);
+    tower.isDestroyed = 1;
+    StepFrames(41);
+    EXPECT_FLOAT_EQ(before - AllyHealth(), 2 * 20.0f + 2 * 7.0f) << "a fallen tower fires no more";
+}
+
+TEST_F(TowerAttackerTest, AVolleyNeverHitsAFighterItJustKilled) {
+    Build();
+    battle().gameObject().SetActive(true);
+    Load(5);
+    while (battle().listAlly.size() > 1) {
+        WarriorObj& fighter = *battle().listAlly.back();
+        fighter.Damage(1000000, "");
+    }
+    battle().listAlly[0]->health = 5;
+    const engine::Ref<WarriorObj> defender = battle().listEnemy[0];
+    const float interval = defender->maxTimeDealDamage;
+    dynamic_cast<DefendTower&>(*battle().otherBuilding->BuildingOfType(4)).Attack();
+    EXPECT_TRUE(battle().listAlly.empty()) << "the first shot killed the last attacker";
+    EXPECT_FLOAT_EQ(defender->maxTimeDealDamage, interval) << "the attackers' side shortened nothing twice";
+}
+
+}  // namespace
