@@ -23,8 +23,11 @@ void ChestBonusController::OnTriggerEnter(engine::Collider& other) {
             engine::Instantiate(impact, other.transform().position(), glm::quat(1, 0, 0, 0), &transform()))
         engine::Destroy(hit, kImpactLifetime);
     const auto* controller = bullet.GetComponent<BulletController>();
+    const bool sniper = bullet.GetComponent<SniperBullet>() != nullptr;
+    // The hero's laser beam is no bullet: it lights the chest up and stays in the hero's hands.
+    if (!controller && !sniper) return;
     PoolingBullet* pools = PoolingBullet::Instance;
-    if (bullet.GetComponent<SniperBullet>() || !controller || controller->homePool() == 0 || !pools) {
+    if (sniper || !controller || controller->homePool() == 0 || !pools) {
         engine::Destroy(&bullet);
         return;
     }

@@ -145,7 +145,12 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
     // A hidden bullet is free already (or was returned earlier in this step): one return per flight.
     if (!_bullet->activeSelf()) return;
     auto* controller = _bullet->GetComponent<BulletController>();
-    if (!controller || controller->homePool() == 0) {
+    // A shooter's own beam on the bullet layer (the hero's laser) is no bullet: it stays in its hands.
+    if (!controller) {
+        engine::Log::Debug("PoolingBullet: '" + _bullet->name() + "' is no bullet; left where it is");
+        return;
+    }
+    if (controller->homePool() == 0) {
         engine::Log::Debug("PoolingBullet: '" + _bullet->name() + "' was not made by a pool; destroyed");
         engine::Destroy(_bullet);
         return;

@@ -52,7 +52,8 @@ public:
     // child of the pool, drops it from the in-use lists (its own pool's too, when it is of another
     // colour), hides it. A bullet that is already
     // hidden (returned before, or free) is ignored, so one return per flight is honoured; a bullet no
-    // pool made is destroyed instead (with a debug line), as no pool can take it back.
+    // pool made is destroyed instead (with a debug line), as no pool can take it back; an object that is
+    // no bullet at all (a beam on the bullet layer) is left as it is.
     void DeSpawnBullet(engine::GameObject* _bullet, int typeBullet);
     // Returns every bullet of the normal in-use list to pool 1, last first.
     void desSpawnAllUse();

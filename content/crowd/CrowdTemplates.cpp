@@ -49,8 +49,9 @@ constexpr glm::vec3 kMuzzleOffset{0.25f, 1.3f, 0.6f};
 // The hero's hand (where the weapon is held) and head slot, in the mesh's space.
 constexpr glm::vec3 kHandOffset{0.25f, 1.2f, 0.35f};
 constexpr glm::vec3 kHeadOffset{0.0f, 1.85f, 0.0f};
-// A laser beam reaches this far in front of the hero's aim point.
-constexpr float kLaserBeamLength = 20.0f;
+// A laser beam reaches this far in front of the hero's aim point (across the bonus arena to the
+// enemies' stop line).
+constexpr float kLaserBeamLength = 22.0f;
 constexpr float kLaserBeamWidth = 0.15f;
 
 // Makes `layer` touch only the layers in `touching`.

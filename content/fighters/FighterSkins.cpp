@@ -18,8 +18,9 @@ namespace content::fighters {
 namespace {
 
 constexpr std::string_view kFlameClipPrefix = "Flame_";
-// How far the flame reaches ahead of the muzzle, in world units.
-constexpr float kFlameReach = 6.0f;
+// How far the flame reaches ahead of the muzzle, in world units: from the hero in the bonus arena
+// across to the enemies' stop line.
+constexpr float kFlameReach = 22.0f;
 
 std::string SkinPath(std::string_view name) {
     return std::string(HeadHolderSlot::kSkinsFolder) + std::string(name);

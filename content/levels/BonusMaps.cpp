@@ -36,10 +36,12 @@ StraightModuleSpec GoldRun(std::string name, float length, int coinRows) {
     return spec;
 }
 
-// The tap-to-spawn arena: copied at its own local position; its controller marks the bonus level.
+// The tap-to-spawn arena: copied at its own local position, where the hero (4.5 ahead of the crowd)
+// stands just in front of the grid and the enemies' stop line is within its weapons' reach; its
+// controller marks the bonus level.
 engine::GameObject* BuildTapToSpawnArena(engine::Scene& scene, const std::string& path) {
     engine::GameObject* root = scene.CreateGameObject("TapToSpawnArena");
-    root->transform().SetLocalPosition({0, 0, 40});
+    root->transform().SetLocalPosition({0, 0, 17});
     auto* model = root->AddComponent<ItemMapModel>();
     model->length = 60.0f;
     model->pathRes = path;

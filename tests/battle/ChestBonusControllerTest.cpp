@@ -75,9 +75,17 @@ TEST_F(ChestBonusControllerTest, AllyShotsGoBackToThePoolOfTheirLookAndOthersAre
     engine::GameObject* member = scene->CreateGameObject("Member");
     member->transform().SetPosition({0, 0, 20});
     member->AddComponent<engine::CapsuleCollider>()->isTrigger = true;
+    // A beam on the allies' bullet layer that is no bullet (the hero's laser) stays where it is.
+    engine::GameObject* beam = scene->CreateGameObject("LaserBeam");
+    beam->SetLayer(AllyBulletLayer());
+    beam->transform().SetPosition({0, 1, 20});
+    beam->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    const engine::Ref<engine::GameObject> beamRef(beam);
     StepFrames(12);
     EXPECT_TRUE(enemyShot->activeSelf());
     EXPECT_TRUE(member->IsAlive());
+    ASSERT_TRUE(beamRef);
+    EXPECT_TRUE(beam->activeSelf());
     std::size_t bullets = 0;  // none made, none destroyed
     for (int type = 1; type <= 3; ++type)
         bullets += pool->FreeList(type)->size() + pool->UseList(type)->size();

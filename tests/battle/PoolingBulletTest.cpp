@@ -170,6 +170,19 @@ TEST_F(PoolingBulletTest, ABulletNoPoolMadeIsDestroyedInsteadOfParked) {
     EXPECT_EQ(pool->listNormalBulletFree.size(), 50u);
 }
 
+TEST_F(PoolingBulletTest, AnObjectThatIsNoBulletIsLeftWhereItIs) {
+    StepFrames(1);
+    engine::GameObject* beam = scene->CreateGameObject("LaserBeam");
+    beam->SetLayer(AllyBulletLayer());
+    const engine::Ref<engine::GameObject> handle(beam);
+    pool->DeSpawnBullet(beam, 1);
+    StepFrames(1);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(beam->activeSelf());
+    EXPECT_EQ(beam->transform().parent(), nullptr);
+    EXPECT_EQ(pool->listNormalBulletFree.size(), 50u);
+}
+
 TEST_F(PoolingBulletTest, APoolWithoutTemplateFiresNothing) {
     pool->bulletPinkPrefab = engine::Template();
     StepFrames(1);

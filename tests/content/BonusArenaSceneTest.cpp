@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/AlliesAnimationEventHandle.h"
 #include "battle/AllyLevelBonus.h"
 #include "battle/BonusLevelController.h"
+#include "battle/EnemyColliderHandle.h"
 #include "battle/EnemyLevelBonus.h"
+#include "battle/HeroEquipment.h"
+#include "content/bonus/BonusContent.h"
 #include "content/scene/GameScene.h"
 #include "content/scene/Panels.h"
 #include "core/GameMaster.h"
@@ -189,5 +193,88 @@ TEST_F(BonusArenaSceneTest, TearingTheArenaDownTakesEveryEnemyAndLeavesTheHero) 
     EXPECT_TRUE(std::ranges::all_of(enemies, [](const auto& e) { return !e; }));
     EXPECT_TRUE(hero);
 }
+
+// The hero stands in front of the grid, so the enemies' shots that miss the allies meet it before
+// the catcher behind the grid.
+TEST_F(BonusArenaSceneTest, AnEnemysShotReachesTheHero) {
+    engine::GameObject* hero = controller->hero.Get();
+    const glm::vec3 at = controller->attackZone->transform().position();
+    engine::GameObject* enemy =
+        engine::Instantiate(engine::TemplateRegistry::Load(content::bonus::kEnemyPath), at,
+                            engine::EulerToQuat({0.0f, -180.0f, 0.0f}));
+    StepFrames(2);
+    glm::vec3 to = hero->transform().position() - at;
+    to.y = 0.0f;
+    enemy->transform().SetRotation(glm::quatLookAt(glm::normalize(-to), {0, 1, 0}));
+    enemy->transform().GetChild(0)->gameObject().SendMessage("PlayPistolFX");
+    StepFrames(20);
+    EXPECT_EQ(hero->GetComponent<AllyLevelBonus>()->damageCount, 1);
+}
+
+// The hero fires the weapon in its hands on its clips' events; its shots count only where they meet
+// an enemy's hit box, and the flamethrower's flame where it burns the enemy's body.
+struct HeroWeaponCase {
+    const char* weapon;
+    bool hitsThroughHitBox;  // a bullet or beam (else the flame)
+};
+
+class BonusArenaHeroWeaponTest : public BonusArenaSceneTest,
+                                 public testing::WithParamInterface<HeroWeaponCase> {
+protected:
+    void SetUp() override {
+        BonusArenaSceneTest::SetUp();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(controller->hero);
+        controller->hero->GetComponentInChildren<HeroEquipment>()->EquipWeapon(GetParam().weapon, true);
+    }
+
+    // An enemy of the arena standing `z` from the attack zone's middle, enlisted as the target.
+    EnemyLevelBonus* Target(float z) {
+        const glm::vec3 at = controller->attackZone->transform().position() + glm::vec3(0.0f, 0.0f, z);
+        engine::GameObject* enemy =
+            engine::Instantiate(engine::TemplateRegistry::Load(content::bonus::kEnemyPath), at,
+                                engine::EulerToQuat({0.0f, -180.0f, 0.0f}));
+        controller->listAllEnemies.push_back(enemy);
+        controller->listEnemies.push_back(enemy);
+        return enemy->GetComponent<EnemyLevelBonus>();
+    }
+
+    // The hits the hero lands on `enemy` in three seconds (its hit limit once it has died of them);
+    // the enemy is then taken away.
+    int HitsOn(EnemyLevelBonus* enemy) {
+        const engine::Ref<EnemyLevelBonus> ref(enemy);
+        StepFrames(40 * 3);
+        const int hits = ref ? ref->damageCount : EnemyLevelBonus::kEnemyHitLimit;
+        if (ref) engine::Destroy(&ref->gameObject());
+        controller->listEnemies.clear();
+        StepFrames(1);
+        return hits;
+    }
+};
+
+TEST_P(BonusArenaHeroWeaponTest, TheHerosWeaponReachesEveryStopPlace) {
+    for (float z : {-3.0f, 0.0f, 3.0f})
+        EXPECT_GT(HitsOn(Target(z)), 0) << GetParam().weapon << " at " << z;
+    // The laser's beam stays in the hero's hands however often it meets a hit box.
+    auto* events = controller->hero->GetComponentInChildren<AlliesAnimationEventHandle>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->firePoint->transform().childCount(), 2);
+}
+
+TEST_P(BonusArenaHeroWeaponTest, BulletsCountOnlyOnHitBoxesAndTheFlameOnlyOnBodies) {
+    EnemyLevelBonus* enemy = Target(0.0f);
+    enemy->gameObject().GetComponentInChildren<EnemyColliderHandle>()->SetColliderEnabled(false);
+    const int hits = HitsOn(enemy);
+    if (GetParam().hitsThroughHitBox) {
+        EXPECT_EQ(hits, 0) << GetParam().weapon;
+    } else {
+        EXPECT_GT(hits, 0) << "the flame burns the body";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, BonusArenaHeroWeaponTest,
+                         testing::Values(HeroWeaponCase{"AK47Classic", true}, HeroWeaponCase{"Laser", true},
+                                         HeroWeaponCase{"FlameThrower", false}),
+                         [](const auto& info) { return std::string(info.param.weapon); });
 
 }  // namespace
