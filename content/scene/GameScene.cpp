@@ -177,7 +177,8 @@ GameScene BuildGameScene(engine::Scene& scene) {
     handles.camera = camera;
     handles.popups = ui->popupManager;
     handles.canvas = canvas;
-    if (auto* inapp = kalvo::sdk::InappHelper::Instance) FillPurchaseGrants(*inapp);
+    if (engine::GameObject* sdk = scene.Find("SDKManager"))
+        if (auto* inapp = sdk->GetComponent<kalvo::sdk::InappHelper>()) FillPurchaseGrants(*inapp, *ui);
     return handles;
 }
 

@@ -1,0 +1,156 @@
+#include "content/scene/ShopPanels.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "content/scene/UiParts.h"
+#include "core/ButtonController.h"
+#include "core/GroupShopTab.h"
+#include "core/ItemWeaponShop.h"
+#include "core/ShopWeaponPanel.h"
+#include "core/UIController.h"
+#include "core/WeaponPackPanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/data/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace content::panels {
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using namespace content::ui_parts;
+
+// One card of the weapon strip, in shop order.
+struct CardSpec {
+    std::string_view weaponName;
+    UnlockType unlockType;
+    int coinPrice;
+    std::string_view packageID;
+    int numOfAds;
+};
+
+constexpr int kCardsPerPage = 4;
+constexpr std::array<CardSpec, 8> kCards{{
+    {"AK47Classic", UnlockType::COIN, 0, "", 0},
+    {"Uzi", UnlockType::COIN, 1000, "", 0},
+    {"Shotgun", UnlockType::COIN, 2000, "", 0},
+    {"Laser", UnlockType::MONEY, 0, "weapon_laser", 0},
+    {"FlameThrower", UnlockType::AD, 0, "", 3},
+    {"Sniper", UnlockType::COIN, 5000, "", 0},
+    {"M4Laser", UnlockType::MONEY, 0, "weapon_m4laser", 0},
+    {"Vector", UnlockType::AD, 0, "", 5},
+}};
+constexpr std::array<std::string_view, 3> kPackWeapons{"Shotgun", "Laser", "Sniper"};
+constexpr std::array<std::string_view, 3> kTabKeys{"_weapons", "_outfits", "_market"};
+constexpr glm::vec2 kCardSize{240.0f, 320.0f};
+
+GameObject* WeaponModel(Scene& scene, std::string_view weaponName, GameObject& parent) {
+    const engine::Template model = engine::Resources::LoadTemplate("Skins/" + std::string(weaponName));
+    if (GameObject* made = engine::Instantiate(model, &parent.transform())) return made;
+    return scene.CreateGameObject("Missing_" + std::string(weaponName), &parent.transform());
+}
+
+// A press button whose first three children are the purchase, ads and coin labels.
+GameObject* UnlockButton(Scene& scene, GameObject& card) {
+    GameObject* button = Rect(scene, "unlockBtn", card, {0.5f, 0.1f}, {0, 0}, {200.0f, 70.0f});
+    button->AddComponent<engine::Image>()->SetSprite("ui_button");
+    button->AddComponent<ButtonController>();
+    for (const char* label : {"priceLabel", "adsLabel", "coinLabel"})
+        Hidden(&Caption(scene, label, *button, "")->gameObject());
+    return button;
+}
+
+void BuildCard(Scene& scene, GameObject& page, const CardSpec& spec, int column) {
+    GameObject* card = Rect(scene, "Card_" + std::string(spec.weaponName), page, {0.5f, 0.5f},
+                            {(static_cast<float>(column) - 1.5f) * 250.0f, 0.0f}, kCardSize);
+    card->AddComponent<engine::Image>()->SetSprite("Images/ItemBackground");
+    Picture(*Stretch(scene, "Lock", *card), "ui_lock");
+    GameObject* holder = Rect(scene, "itemWeapon", *card, {0.5f, 0.6f}, {0, 0}, {160.0f, 160.0f});
+    WeaponModel(scene, spec.weaponName, *holder);
+    GameObject* unlock = UnlockButton(scene, *card);
+    Picture(*Hidden(Stretch(scene, "Selected", *card)), "Images/ItemSelect");
+    auto* item = card->AddComponent<ItemWeaponShop>();
+    item->itemWeapon = holder;
+    item->unlockBtn = unlock;
+    item->unlockType = spec.unlockType;
+    item->coinPrice = spec.coinPrice;
+    item->packageID = std::string(spec.packageID);
+    item->numOfAds = spec.numOfAds;
+    // The default weapon is never listed as owned: its card comes unlocked.
+    item->isUnlocked = spec.weaponName == kCards.front().weaponName;
+    // A tap on the card tries the weapon on the hero.
+    card->AddComponent<ButtonController>()->CallFunc = [self = engine::Ref<ItemWeaponShop>(item)] {
+        if (ItemWeaponShop* tapped = self.Get()) tapped->SelectItem(true);
+    };
+}
+
+GameObject* BuildWeaponPage(Scene& scene, GameObject& pages) {
+    GameObject* page = Stretch(scene, "WeaponShop", pages);
+    // The strip takes drags across the cards' band only, clear of the tabs and the back button.
+    GameObject* strip = Rect(scene, "WeaponStrip", *page, {0.5f, 0.5f}, {0, 0}, {1080.0f, 420.0f});
+    strip->AddComponent<engine::Image>()->SetColor(kClear);
+    const int pageCount = static_cast<int>(kCards.size()) / kCardsPerPage;
+    for (int p = 0; p < pageCount; ++p) {
+        GameObject* stripPage = Rect(scene, "Page" + std::to_string(p + 1), *strip, {0.5f, 0.5f},
+                                     {1080.0f * static_cast<float>(p), 0.0f}, {1080.0f, 400.0f});
+        for (int c = 0; c < kCardsPerPage; ++c)
+            BuildCard(scene, *stripPage, kCards[static_cast<std::size_t>(p * kCardsPerPage + c)], c);
+    }
+    auto* panel = strip->AddComponent<ShopWeaponPanel>();
+    panel->totalPages = pageCount;
+    GameObject* previous = Button(scene, "prePageBtn", *page, {0.1f, 0.5f}, {0, 0}, kIconSize);
+    previous->GetComponent<ButtonController>()->CallFunc = [self = engine::Ref<ShopWeaponPanel>(panel)] {
+        if (ShopWeaponPanel* shop = self.Get()) shop->PrePage();
+    };
+    GameObject* next = Button(scene, "nextPageBtn", *page, {0.9f, 0.5f}, {0, 0}, kIconSize);
+    next->GetComponent<ButtonController>()->CallFunc = [self = engine::Ref<ShopWeaponPanel>(panel)] {
+        if (ShopWeaponPanel* shop = self.Get()) shop->NextPage();
+    };
+    return page;
+}
+
+}  // namespace
+
+GameObject* BuildShop(Scene& scene, GameObject& shop, UIController& ui) {
+    auto* group = shop.AddComponent<GroupShopTab>();
+    group->backBtn = ui.backToMenuButton.back();
+    GameObject* tabs = Rect(scene, "tabSlide", shop, {0.5f, 0.75f}, {0, 0}, {900.0f, 120.0f});
+    group->tabSlide = tabs;
+    for (std::size_t i = 0; i < kTabKeys.size(); ++i) {
+        GameObject* tab = Rect(scene, "Tab" + std::to_string(i + 1), *tabs, {0.5f, 0.5f},
+                               {(static_cast<float>(i) - 1.0f) * 300.0f, 0.0f}, kButtonSize);
+        auto* background = tab->AddComponent<engine::Image>();
+        background->SetSprite("ui_tab");
+        Localised(Caption(scene, "Label", *tab, ""), kTabKeys[i]);
+        auto* button = tab->AddComponent<ShopTabButton>();
+        button->tabGroup = group;
+        button->imageBackGround = background;
+        group->listTabs.emplace_back(button);
+    }
+    GameObject* pages = Stretch(scene, "Pages", shop);
+    group->pageShops.emplace_back(BuildWeaponPage(scene, *pages));
+    group->pageShops.emplace_back(Stretch(scene, "OutfitShop", *pages));
+    group->pageShops.emplace_back(Stretch(scene, "Market", *pages));
+    return &shop;
+}
+
+GameObject* BuildWeaponPack(Scene& scene, GameObject& panel) {
+    auto* pack = panel.AddComponent<WeaponPackPanel>();
+    GameObject* shelf = Rect(scene, "gunPack", panel, {0.5f, 0.55f}, {0, 0}, {900.0f, 300.0f});
+    for (std::string_view weapon : kPackWeapons)
+        pack->gunPack.emplace_back(WeaponModel(scene, weapon, *shelf));
+    GameObject* buy = Rect(scene, "buyPackBtn", panel, {0.5f, 0.3f}, {0, 0}, kButtonSize);
+    buy->AddComponent<engine::Image>()->SetSprite("ui_button");
+    buy->AddComponent<ButtonController>();
+    Caption(scene, "price", *buy, "");
+    pack->buyPackBtn = buy;
+    pack->saleOff = Caption(scene, "saleOff", panel, "", {0.5f, 0.4f});
+    return &panel;
+}
+
+}  // namespace content::panels
