@@ -1,6 +1,8 @@
 #include "content/scene/PurchaseGrants.h"
 
 #include "core/ItemWeaponShop.h"
+#include "core/Market.h"
+#include "core/MarketItem.h"
 #include "core/PlayerStats.h"
 #include "core/PopupBuyADs.h"
 #include "core/ShopWeaponPanel.h"
@@ -56,12 +58,21 @@ void AddStarterPack(kalvo::sdk::InappHelper& inapp, const UIController& ui) {
                    [names = pack->WeaponNames()] { WeaponPackPanel::GrantPack(names); });
 }
 
+// The market's diamond packs, as its list gives them.
+void AddDiamondPacks(kalvo::sdk::InappHelper& inapp) {
+    for (const Market::Entry& entry : Market::LoadEntries())
+        if (entry.type == static_cast<int>(PackType::DIAMOND))
+            inapp.SetGrant(entry.id,
+                           [content = entry.content] { MarketItem::Grant(PackType::DIAMOND, content); });
+}
+
 }  // namespace
 
 void FillPurchaseGrants(kalvo::sdk::InappHelper& inapp, const UIController& ui) {
     AddGiftCoins(inapp);
     AddWeaponCards(inapp, ui);
     AddStarterPack(inapp, ui);
+    AddDiamondPacks(inapp);
 }
 
 }  // namespace content

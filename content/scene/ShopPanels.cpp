@@ -8,6 +8,8 @@
 #include "core/ButtonController.h"
 #include "core/GroupShopTab.h"
 #include "core/ItemWeaponShop.h"
+#include "core/Market.h"
+#include "core/MarketItem.h"
 #include "core/ShopWeaponPanel.h"
 #include "core/UIController.h"
 #include "core/WeaponPackPanel.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Template.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace content::panels {
@@ -114,6 +117,33 @@ GameObject* BuildWeaponPage(Scene& scene, GameObject& pages) {
     return page;
 }
 
+// One market entry: the content text with its icon, the pack picture and the price button with its
+// diamond label, a spare child and the money label.
+GameObject* BuildMarketEntry(Scene& scene) {
+    GameObject* root = scene.CreateGameObject("MarketItem");
+    root->AddComponent<engine::RectTransform>()->SetSizeDelta({900.0f, 160.0f});
+    auto* item = root->AddComponent<MarketItem>();
+    item->bgImage = root->AddComponent<engine::Image>();
+    engine::Text* content = Caption(scene, "content", *root, "", {0.3f, 0.5f});
+    Picture(*Rect(scene, "icon", content->gameObject(), {0.0f, 0.5f}, {-60.0f, 0.0f}, {60.0f, 60.0f}));
+    Picture(*Rect(scene, "picture", *root, {0.1f, 0.5f}, {0, 0}, {140.0f, 140.0f}));
+    GameObject* price = Rect(scene, "priceButton", *root, {0.8f, 0.5f}, {0, 0}, {220.0f, 90.0f});
+    Picture(*price);
+    Caption(scene, "diamondPrice", *price, "");
+    Picture(*Rect(scene, "diamondIcon", *price, {0.2f, 0.5f}, {0, 0}, {50.0f, 50.0f}), "Images/iconDiamond");
+    Caption(scene, "moneyPrice", *price, "");
+    return root;
+}
+
+GameObject* BuildMarketPage(Scene& scene, GameObject& pages) {
+    GameObject* page = Stretch(scene, "Market", pages);
+    GameObject* list = Rect(scene, "list", *page, {0.5f, 0.45f}, {0, 0}, {900.0f, 1200.0f});
+    auto* market = page->AddComponent<Market>();
+    market->parentItem = list;
+    market->marketItemPrefab = engine::Template("Market/MarketItem", BuildMarketEntry);
+    return page;
+}
+
 }  // namespace
 
 GameObject* BuildShop(Scene& scene, GameObject& shop, UIController& ui) {
@@ -135,7 +165,7 @@ GameObject* BuildShop(Scene& scene, GameObject& shop, UIController& ui) {
     GameObject* pages = Stretch(scene, "Pages", shop);
     group->pageShops.emplace_back(BuildWeaponPage(scene, *pages));
     group->pageShops.emplace_back(Stretch(scene, "OutfitShop", *pages));
-    group->pageShops.emplace_back(Stretch(scene, "Market", *pages));
+    group->pageShops.emplace_back(BuildMarketPage(scene, *pages));
     return &shop;
 }
 
