@@ -1,10 +1,8 @@
 #include "core/ItemWeaponShop.h"
 
-#include <memory>
-
-#include "ads/AdsHelper.h"
 #include "core/ButtonController.h"
 #include "core/PlayerStats.h"
+#include "core/ShopAd.h"
 #include "core/ShopWeaponPanel.h"
 #include "core/WeaponInfo.h"
 #include "engine/core/GameObject.h"
@@ -124,24 +122,11 @@ void ItemWeaponShop::CheckToUnlockItem() {
             GetItem();
             return;
         }
-        case UnlockType::AD: {
-            auto* ads = kalvo::sdk::AdsHelper::Instance;
-            if (!ads) return;
-            if (!ads->isGift4Show(true)) {
-                ads->loadGift4ThisTurn(nullptr);
-                return;
-            }
-            // One reward per show, however often the network reports it.
-            auto rewarded = std::make_shared<bool>(false);
-            ads->showGift("GetWeapon",
-                          [self = engine::Ref<ItemWeaponShop>(this), rewarded](kalvo::sdk::AD_State state) {
-                              ItemWeaponShop* card = self.Get();
-                              if (!card || state != kalvo::sdk::AD_State::AD_REWARD_OK || *rewarded) return;
-                              *rewarded = true;
-                              card->OnAdWatched();
-                          });
+        case UnlockType::AD:
+            ShopAd::Show("GetWeapon", [self = engine::Ref<ItemWeaponShop>(this)] {
+                if (ItemWeaponShop* card = self.Get()) card->OnAdWatched();
+            });
             return;
-        }
     }
 }
 

@@ -4,13 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "content/fighters/FighterContent.h"
 #include "content/scene/UiParts.h"
 #include "core/ButtonController.h"
 #include "core/GroupShopTab.h"
+#include "core/ItemOutfit.h"
 #include "core/ItemWeaponShop.h"
 #include "core/Market.h"
 #include "core/MarketItem.h"
+#include "core/OutfitPanel.h"
 #include "core/ShopWeaponPanel.h"
+#include "core/SwipeMenu.h"
 #include "core/UIController.h"
 #include "core/WeaponPackPanel.h"
 #include "engine/core/GameObject.h"
@@ -117,6 +121,55 @@ GameObject* BuildWeaponPage(Scene& scene, GameObject& pages) {
     return page;
 }
 
+constexpr int kCellsPerPage = 9;
+// The outfit strip's swipe threshold, of the screen width.
+constexpr float kOutfitSwipeThreshold = 0.2f;
+
+// One outfit cell: the lock cover, the outfit (its picture's sprite is the outfit id) and the highlight.
+void BuildCell(Scene& scene, GameObject& page, std::string_view id, int index) {
+    const glm::vec2 at{static_cast<float>(index % 3 - 1) * 260.0f,
+                       static_cast<float>(1 - index / 3) * 260.0f};
+    GameObject* cell = Rect(scene, std::string(id), page, {0.5f, 0.5f}, at, {240.0f, 240.0f});
+    cell->AddComponent<engine::Image>()->SetSprite("Images/ItemBackground");
+    GameObject* cover = Stretch(scene, "Locked", *cell);
+    Picture(*cover, "ui_lock");
+    GameObject* shown = Hidden(Stretch(scene, "Unlocked", *cell));
+    Picture(*Stretch(scene, "Picture", *shown), std::string(id));
+    GameObject* light = Hidden(Stretch(scene, "Highlight", *cell));
+    Picture(*light, "Images/ItemHighlight");
+    auto* item = cell->AddComponent<ItemOutfit>();
+    item->itemLocked = cover;
+    item->itemUnlocked = shown;
+    item->hightLightItem = light;
+}
+
+GameObject* BuildOutfitPage(Scene& scene, GameObject& pages) {
+    GameObject* page = Stretch(scene, "OutfitShop", pages);
+    GameObject* strip = Rect(scene, "OutfitStrip", *page, {0.5f, 0.5f}, {0, 0}, {1080.0f, 800.0f});
+    strip->AddComponent<engine::Image>()->SetColor(kClear);
+    const auto& heads = content::fighters::HeadItems();
+    const int pageCount = static_cast<int>(heads.size()) / kCellsPerPage;
+    for (int p = 0; p < pageCount; ++p) {
+        GameObject* stripPage = Rect(scene, "Page" + std::to_string(p + 1), *strip, {0.5f, 0.5f},
+                                     {1080.0f * static_cast<float>(p), 0.0f}, {1080.0f, 800.0f});
+        for (int c = 0; c < kCellsPerPage; ++c)
+            BuildCell(scene, *stripPage, heads[static_cast<std::size_t>(p * kCellsPerPage + c)], c);
+    }
+    auto* swipe = strip->AddComponent<SwipeMenu>();
+    swipe->totalPages = pageCount;
+    swipe->percentThreshold = kOutfitSwipeThreshold;
+    auto* panel = strip->AddComponent<OutfitPanel>();
+    panel->swipe = swipe;
+    panel->buttonUnlock = WrittenByTheGame(Button(scene, "buttonUnlock", *page, {0.35f, 0.22f}, {0, 0}));
+    panel->buttonUnlockDisable =
+        WrittenByTheGame(Button(scene, "buttonUnlockDisable", *page, {0.35f, 0.22f}, {0, 0}));
+    panel->watchAdbutton = WrittenByTheGame(Button(scene, "watchAdbutton", *page, {0.65f, 0.22f}, {0, 0}));
+    for (GameObject* button :
+         {panel->buttonUnlock.Get(), panel->buttonUnlockDisable.Get(), panel->watchAdbutton.Get()})
+        button->transform().GetChild(1)->SetAsFirstSibling();  // the caption first: the panel writes it
+    return page;
+}
+
 // One market entry: the content text with its icon, the pack picture and the price button with its
 // diamond label, a spare child and the money label.
 GameObject* BuildMarketEntry(Scene& scene) {
@@ -164,7 +217,7 @@ GameObject* BuildShop(Scene& scene, GameObject& shop, UIController& ui) {
     }
     GameObject* pages = Stretch(scene, "Pages", shop);
     group->pageShops.emplace_back(BuildWeaponPage(scene, *pages));
-    group->pageShops.emplace_back(Stretch(scene, "OutfitShop", *pages));
+    group->pageShops.emplace_back(BuildOutfitPage(scene, *pages));
     group->pageShops.emplace_back(BuildMarketPage(scene, *pages));
     return &shop;
 }
