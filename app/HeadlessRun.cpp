@@ -5,6 +5,7 @@
 #include "app/AssetServer.h"
 #include "app/Boot.h"
 #include "app/ServerLink.h"
+#include "app/ShopVisit.h"
 #include "content/scene/GameScene.h"
 #include "core/UIController.h"
 #include "engine/core/GameTimeClock.h"
@@ -93,6 +94,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
     ScriptAdNetwork(*services.adMediation, options.ads);
+    ScriptStore(options.storeAnswers);
     std::unique_ptr<AssetServer> assets;
     if (options.assets)
         assets =
@@ -113,6 +115,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     autoplay.clickPromo = options.promoClick;
 
     RunSummary summary;
+    if (options.onShop) summary.frames += ShopVisit(scene, game, options.onShop).Run();
     bool appOpenSent = false;
     std::string promo;
     std::string promoIcon;

@@ -26,6 +26,10 @@ struct RunOptions {
     std::string remoteConfig;
     bool assets = true;       // serve the remote pictures from content/resources/RemoteAssets
     bool promoClick = false;  // press the promoted game's button once
+    // The store's answer to every purchase: "complete", "cancel", "decline" or "hold" (no answer).
+    std::string storeAnswers = "complete";
+    // Gets the shop visit's lines before the first level; no visit without it.
+    std::function<void(const std::string&)> onShop;
 };
 
 // What the run's server event log came to.

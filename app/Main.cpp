@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     std::string promo;
     cli.add_option("--promo", promo, "click: press the promoted game once")->check(CLI::IsMember({"click"}));
+    cli.add_option(
+           "--store-answers", options.storeAnswers,
+           "the simulated store's answer to purchases: complete, cancel, decline or hold (default complete)")
+        ->check(CLI::IsMember({"complete", "cancel", "decline", "hold"}));
     CLI11_PARSE(cli, argc, argv);
     // Debug lines go to stderr; the app-open gate's report also to stdout, beside the level lines.
     engine::Log::SetSink([](std::string_view line) {
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
+    options.onShop = print;
     const app::RunSummary summary = app::RunHeadless(
         options, [&](const app::LevelReport& report) { print(report.Line()); },
         [&](const app::BaseReport& report) { print(report.Line()); }, print);
