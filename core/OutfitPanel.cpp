@@ -168,6 +168,9 @@ void OutfitPanel::Update() {
 
 void OutfitPanel::UnlockItem() {
     if (isRolling) return;
+    // The disabled button covers the press when coins are short; a call from elsewhere is held to it too.
+    const PlayerStats* stats = PlayerStats::Instance;
+    if (!stats || stats->currentCoins < coinRequire) return;
     isRolling = true;
     rolling = StartRoutine(Roulette(SwipeMenu::currentPage, engine::Random::Range(kMinSpins, kMaxSpins + 1)));
 }

@@ -44,7 +44,7 @@ public:
     void LoadItem();
     void SelectCurrentOutFit();
     void DeSelectsAll();
-    // Starts the roulette, unless one is running.
+    // Starts the roulette, unless one is running or the coins do not cover the page's price.
     void UnlockItem();
     void WatchAdToGetCoin();
     [[nodiscard]] std::vector<ItemOutfit*> Cells() const;

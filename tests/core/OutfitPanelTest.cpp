@@ -1,5 +1,6 @@
 #include "core/OutfitPanel.h"
 
+#include "battle/HeadHolderSlot.h"
 #include "core/ItemOutfit.h"
 #include "core/SwipeMenu.h"
 #include "engine/data/Prefs.h"
@@ -63,6 +64,8 @@ TEST_F(OutfitPanelTest, TheRouletteBuysOneCellOfThePageForItsPriceAndPutsItOn) {
     ASSERT_EQ(panel->Cells().size(), 27u);
     EXPECT_EQ(panel->coinRequire, 1000);
     EXPECT_TRUE(panel->buttonUnlockDisable->activeSelf()) << "no coins yet";
+    panel->UnlockItem();
+    EXPECT_FALSE(panel->isRolling) << "the coins do not cover the price";
     Stats().currentCoins = 1500;
     StepFrames(1);
     EXPECT_FALSE(panel->buttonUnlockDisable->activeSelf());
@@ -75,6 +78,11 @@ TEST_F(OutfitPanelTest, TheRouletteBuysOneCellOfThePageForItsPriceAndPutsItOn) {
     EXPECT_EQ(engine::Prefs::Installed().GetInt("analy_pr_spendMoneyBuySkin"), 1000);
     const std::string bought = PlayerPrefsUtil::CurrentItemOutfit.Get();
     EXPECT_NE(PlayerPrefsUtil::ItemOwned.Get().find(bought), std::string::npos);
+    // The hero wears it.
+    auto* slot = scene->FindObjectOfType<HeadHolderSlot>(true);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->currentItem);
+    EXPECT_EQ(slot->currentItem->name(), bought);
     for (ItemOutfit* cell : panel->Cells()) {
         EXPECT_EQ(cell->isSelecting, cell->GetItemName() == bought) << cell->GetItemName();
     }
