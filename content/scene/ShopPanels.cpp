@@ -33,7 +33,7 @@ using engine::Scene;
 using namespace content::ui_parts;
 
 // One card of the weapon strip, in shop order.
-struct CardSpec {
+struct CardEntry {
     std::string_view weaponName;
     UnlockType unlockType;
     int coinPrice;
@@ -42,7 +42,7 @@ struct CardSpec {
 };
 
 constexpr int kCardsPerPage = 4;
-constexpr std::array<CardSpec, 8> kCards{{
+constexpr std::array<CardEntry, 8> kCards{{
     {"AK47Classic", UnlockType::COIN, 0, "", 0},
     {"Uzi", UnlockType::COIN, 1000, "", 0},
     {"Shotgun", UnlockType::COIN, 2000, "", 0},
@@ -72,26 +72,26 @@ GameObject* UnlockButton(Scene& scene, GameObject& card) {
     return button;
 }
 
-void BuildCard(Scene& scene, GameObject& page, const CardSpec& spec, int column) {
-    GameObject* card = Rect(scene, "Card_" + std::string(spec.weaponName), page, {0.5f, 0.5f},
+void BuildCard(Scene& scene, GameObject& page, const CardEntry& card, int column) {
+    GameObject* root = Rect(scene, "Card_" + std::string(card.weaponName), page, {0.5f, 0.5f},
                             {(static_cast<float>(column) - 1.5f) * 250.0f, 0.0f}, kCardSize);
-    card->AddComponent<engine::Image>()->SetSprite("Images/ItemBackground");
-    Picture(*Stretch(scene, "Lock", *card), "ui_lock");
-    GameObject* holder = Rect(scene, "itemWeapon", *card, {0.5f, 0.6f}, {0, 0}, {160.0f, 160.0f});
-    WeaponModel(scene, spec.weaponName, *holder);
-    GameObject* unlock = UnlockButton(scene, *card);
-    Picture(*Hidden(Stretch(scene, "Selected", *card)), "Images/ItemSelect");
-    auto* item = card->AddComponent<ItemWeaponShop>();
+    root->AddComponent<engine::Image>()->SetSprite("Images/ItemBackground");
+    Picture(*Stretch(scene, "Lock", *root), "ui_lock");
+    GameObject* holder = Rect(scene, "itemWeapon", *root, {0.5f, 0.6f}, {0, 0}, {160.0f, 160.0f});
+    WeaponModel(scene, card.weaponName, *holder);
+    GameObject* unlock = UnlockButton(scene, *root);
+    Picture(*Hidden(Stretch(scene, "Selected", *root)), "Images/ItemSelect");
+    auto* item = root->AddComponent<ItemWeaponShop>();
     item->itemWeapon = holder;
     item->unlockBtn = unlock;
-    item->unlockType = spec.unlockType;
-    item->coinPrice = spec.coinPrice;
-    item->packageID = std::string(spec.packageID);
-    item->numOfAds = spec.numOfAds;
+    item->unlockType = card.unlockType;
+    item->coinPrice = card.coinPrice;
+    item->packageID = std::string(card.packageID);
+    item->numOfAds = card.numOfAds;
     // The default weapon is never listed as owned: its card comes unlocked.
-    item->isUnlocked = spec.weaponName == kCards.front().weaponName;
+    item->isUnlocked = card.weaponName == kCards.front().weaponName;
     // A tap on the card tries the weapon on the hero.
-    card->AddComponent<ButtonController>()->CallFunc = [self = engine::Ref<ItemWeaponShop>(item)] {
+    root->AddComponent<ButtonController>()->CallFunc = [self = engine::Ref<ItemWeaponShop>(item)] {
         if (ItemWeaponShop* tapped = self.Get()) tapped->SelectItem(true);
     };
 }
