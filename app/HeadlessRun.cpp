@@ -5,6 +5,7 @@
 #include "app/AssetServer.h"
 #include "app/Boot.h"
 #include "app/ServerLink.h"
+#include "app/ShopVisit.h"
 #include "content/scene/GameScene.h"
 #include "core/UIController.h"
 #include "engine/core/GameTimeClock.h"
@@ -103,6 +104,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     const platform::SimulatedServices& services = boot.services();
     if (!options.deviceId.empty()) services.android->SetDeviceUniqueIdentifier(options.deviceId);
     ScriptAdNetwork(*services.adMediation, options.ads);
+    ScriptStore(options.storeAnswers);
     std::unique_ptr<AssetServer> assets;
     if (options.assets)
         assets =
@@ -123,6 +125,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     autoplay.clickPromo = options.promoClick;
 
     RunSummary summary;
+    if (options.onShop) summary.frames += ShopVisit(scene, game, options.onShop).Run();
     bool appOpenSent = false;
     int loginStatus = 0;
     std::string promo;

@@ -29,6 +29,10 @@ struct RunOptions {
     bool promoClick = false;  // press the promoted game's button once
     Autoplay::Limits limits;  // frame caps of the autoplay's waits
     std::string deviceId;     // the simulated device's id; empty: the stand-in's own
+    // The store's answer to every purchase: "complete", "cancel", "decline" or "hold" (no answer).
+    std::string storeAnswers = "complete";
+    // Gets the shop visit's lines before the first level; no visit without it.
+    std::function<void(const std::string&)> onShop;
 };
 
 // "login ok  raids 0", "login ok  raids 1  coins -300  levels -5  defenders -3" or "login failed".

@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     std::string promo;
     cli.add_option("--promo", promo, "click: press the promoted game once")->check(CLI::IsMember({"click"}));
     cli.add_option("--device-id", options.deviceId, "the simulated device's id (default: sim-device-0001)");
+    cli.add_option(
+           "--store-answers", options.storeAnswers,
+           "the simulated store's answer to purchases: complete, cancel, decline or hold (default complete)")
+        ->check(CLI::IsMember({"complete", "cancel", "decline", "hold"}));
     CLI11_PARSE(cli, argc, argv);
     // An empty folder would put the save file in whatever the working directory happens to be.
     if (options.dataDir.empty()) {
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
+    options.onShop = print;
     const app::RunSummary summary = app::RunHeadless(
         options,
         [&](const app::LevelReport& report) {

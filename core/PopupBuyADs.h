@@ -23,8 +23,9 @@ public:
 
     // The buy button: buys the sale product; `OnPurchaseResult` gets the answer.
     void Buypack();
-    // Status 1: grants the package's coins and closes the popup; any other result changes nothing.
-    void OnPurchaseResult(const kalvo::sdk::PurchaseResult& result);
+    // Status 1 closes the popup (the purchase itself granted the package's coins); any other result
+    // changes nothing.
+    void OnPurchaseResult(const kalvo::sdk::PurchaseCallback& result);
 
 protected:
     void Start() override;

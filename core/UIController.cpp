@@ -485,11 +485,11 @@ void UIController::OpenSettingOptions() {
 }
 
 void UIController::NoADsButton() {
-    kalvo::sdk::InappHelper::BuyPackage("removeads", nullptr);
+    kalvo::sdk::InappHelper::Buy("removeads", nullptr);
 }
 
 void UIController::onclickRestore() {
-    kalvo::sdk::InappHelper::RestorePurchase();
+    if (auto* inapp = kalvo::sdk::InappHelper::Instance) inapp->RestorePurchases();
 }
 
 void UIController::OpenShopPanel() {

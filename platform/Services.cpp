@@ -10,6 +10,7 @@
 #include "platform/SimulatedPush.h"
 #include "platform/SimulatedRemoteConfig.h"
 #include "platform/SimulatedSignIn.h"
+#include "platform/SimulatedStore.h"
 
 namespace platform {
 namespace {
@@ -24,6 +25,7 @@ struct Installed {
     std::unique_ptr<AdMediationService> adMediation;
     std::unique_ptr<RemoteConfigService> remoteConfig;
     std::unique_ptr<SignInService> signIn;
+    std::unique_ptr<StoreService> store;
 };
 
 // Creates a simulated service on `journal`, installs it in `slot` and returns it.
@@ -82,6 +84,9 @@ RemoteConfigService& Services::RemoteConfig() {
 SignInService& Services::SignIn() {
     return Ensure<SimulatedSignIn>(&Installed::signIn);
 }
+StoreService& Services::Store() {
+    return Ensure<SimulatedStore>(&Installed::store);
+}
 
 CallJournal& Services::Journal() {
     return *SharedJournal();
@@ -111,6 +116,9 @@ void Services::Install(std::unique_ptr<RemoteConfigService> service) {
 void Services::Install(std::unique_ptr<SignInService> service) {
     State().signIn = std::move(service);
 }
+void Services::Install(std::unique_ptr<StoreService> service) {
+    State().store = std::move(service);
+}
 
 void Services::AttachScene(engine::Scene& scene) {
     scene.AddPhaseHook(engine::FramePhase::Dispatch, [] {
@@ -121,6 +129,7 @@ void Services::AttachScene(engine::Scene& scene) {
         if (auto* analytics = dynamic_cast<SimulatedAnalytics*>(state.analytics.get())) analytics->WaitIdle();
         if (auto* pumped = dynamic_cast<ScenePumped*>(state.remoteConfig.get())) pumped->PumpScene();
         if (auto* pumped = dynamic_cast<ScenePumped*>(state.signIn.get())) pumped->PumpScene();
+        if (auto* pumped = dynamic_cast<ScenePumped*>(state.store.get())) pumped->PumpScene();
     });
 }
 
@@ -139,6 +148,7 @@ SimulatedServices Services::InstallSimulated(const std::filesystem::path& logFil
     made.adMediation = InstallOne<SimulatedAdMediation>(state.adMediation, state.journal);
     made.remoteConfig = InstallOne<SimulatedRemoteConfig>(state.remoteConfig, state.journal);
     made.signIn = InstallOne<SimulatedSignIn>(state.signIn, state.journal);
+    made.store = InstallOne<SimulatedStore>(state.store, state.journal);
     return made;
 }
 
@@ -148,6 +158,7 @@ void Services::Reset() {
     state.adMediation.reset();
     state.android.reset();
     state.signIn.reset();
+    state.store.reset();
     state.remoteConfig.reset();
     state.push.reset();
     state.analytics.reset();

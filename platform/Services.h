@@ -12,6 +12,7 @@
 #include "platform/PushService.h"
 #include "platform/RemoteConfigService.h"
 #include "platform/SignInService.h"
+#include "platform/StoreService.h"
 
 namespace engine {
 class Scene;
@@ -27,6 +28,7 @@ class SimulatedAttribution;
 class SimulatedAndroidPlugin;
 class SimulatedRemoteConfig;
 class SimulatedSignIn;
+class SimulatedStore;
 
 // The simulated services installed together, for tests that configure or inspect them. The
 // pointers stay valid until the next Install… or Reset.
@@ -39,6 +41,7 @@ struct SimulatedServices {
     SimulatedAdMediation* adMediation = nullptr;
     SimulatedRemoteConfig* remoteConfig = nullptr;
     SimulatedSignIn* signIn = nullptr;
+    SimulatedStore* store = nullptr;
     CallJournal* journal = nullptr;
 };
 
@@ -58,6 +61,7 @@ public:
     [[nodiscard]] static AdMediationService& AdMediation();
     [[nodiscard]] static RemoteConfigService& RemoteConfig();
     [[nodiscard]] static SignInService& SignIn();
+    [[nodiscard]] static StoreService& Store();
     // The journal the simulated services record into.
     [[nodiscard]] static CallJournal& Journal();
 
@@ -70,10 +74,11 @@ public:
     static void Install(std::unique_ptr<AdMediationService> service);
     static void Install(std::unique_ptr<RemoteConfigService> service);
     static void Install(std::unique_ptr<SignInService> service);
+    static void Install(std::unique_ptr<StoreService> service);
 
     // Hooks the simulated services that need the frame into phase 2 of `scene`, before the
     // main-thread queue is drained: the ad network delivers the events that fell due, remote
-    // configuration and sign-in their scene-clock answers, and the simulated analytics' dependency
+    // configuration, sign-in and the store their scene-clock answers, and the simulated analytics' dependency
     // answer is waited for, so a run is the same every time.
     static void AttachScene(engine::Scene& scene);
 

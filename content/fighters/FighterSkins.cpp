@@ -78,8 +78,10 @@ const std::vector<WeaponSpec>& Weapons() {
 }
 
 const std::vector<std::string_view>& HeadItems() {
-    static const std::vector<std::string_view> items = {"head1", "head2", "head3", "head4",
-                                                        "head5", "head6", "head7", "head8"};
+    static const std::vector<std::string_view> items = {
+        "head1",  "head2",  "head3",  "head4",  "head5",  "head6",  "head7",  "head8",  "head9",
+        "head10", "head11", "head12", "head13", "head14", "head15", "head16", "head17", "head18",
+        "head19", "head20", "head21", "head22", "head23", "head24", "head25", "head26", "head27"};
     return items;
 }
 

@@ -18,6 +18,7 @@
 #include "content/scene/AdsContent.h"
 #include "content/scene/FixedMapDressing.h"
 #include "content/scene/Panels.h"
+#include "content/scene/PurchaseGrants.h"
 #include "content/scene/UpdatePopup.h"
 #include "content/scenery/SceneryContent.h"
 #include "core/AudioManager.h"
@@ -40,9 +41,10 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
 #include "sdk/ImageLoader.h"
+#include "sdk/InappHelper.h"
 #include "sdk/SDKManager.h"
-#include "server/ApiManager.h"
 #include "sdk/SocialHelper.h"
+#include "server/ApiManager.h"
 
 namespace content {
 
@@ -84,6 +86,7 @@ void CreateServices(engine::Scene& scene) {
     sdk->AddComponent<kalvo::sdk::AnalyticCommonParam>();
     sdk->AddComponent<kalvo::sdk::ImageLoader>();
     sdk->AddComponent<kalvo::sdk::SocialHelper>();
+    sdk->AddComponent<kalvo::sdk::InappHelper>();
     CreateAds(scene);
     scene.CreateGameObject("ApiManager")->AddComponent<Myapi::ApiManager>();
 }
@@ -174,6 +177,8 @@ GameScene BuildGameScene(engine::Scene& scene) {
     handles.camera = camera;
     handles.popups = ui->popupManager;
     handles.canvas = canvas;
+    if (engine::GameObject* sdk = scene.Find("SDKManager"))
+        if (auto* inapp = sdk->GetComponent<kalvo::sdk::InappHelper>()) FillPurchaseGrants(*inapp, *ui);
     return handles;
 }
 

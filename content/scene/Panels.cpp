@@ -4,6 +4,7 @@
 #include "base/BuildingPanel.h"
 #include "content/base/BaseContent.h"
 #include "content/scene/RewardPanels.h"
+#include "content/scene/ShopPanels.h"
 #include "content/scene/UiParts.h"
 
 #include <string>
@@ -244,8 +245,8 @@ void BuildMenuScreens(Scene& scene, GameObject& canvas, UIController& ui) {
     GameObject* fight = BackPanel(scene, kFightNotice, "_fight", canvas, ui);
     ui.attackOtherPlayerBtn.emplace_back(Button(scene, "attackOtherPlayerBtn", *fight, {0.5f, 0.3f}, {0, 0}));
     ui.notifFightPanel = fight;
-    ui.ShopPanel = BackPanel(scene, kShop, "_shop", canvas, ui);
-    ui.panelWeaponPack = BackPanel(scene, kWeaponPack, "_weapon_pack", canvas, ui);
+    ui.ShopPanel = BuildShop(scene, *BackPanel(scene, kShop, "_shop", canvas, ui), ui);
+    ui.panelWeaponPack = BuildWeaponPack(scene, *BackPanel(scene, kWeaponPack, "_weapon_pack", canvas, ui));
     BuildingPanel* basePanel = base::BuildBasePanel(scene, canvas, ui);
     ui.buildingPanel = &basePanel->gameObject();
     ui.tutorialBuilding =

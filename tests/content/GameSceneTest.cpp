@@ -337,6 +337,7 @@ TEST_F(GameSceneTest, TheLosePanelAndTheMenuScreensLeadBackToTheMenu) {
 
     Tap("MainMenu/openShopBtn");
     ASSERT_TRUE(Shown(game.ui->ShopPanel));
+    StepFrames(25);  // the back button shows 0.5 s after the shop opens
     Tap("ShopPanel/backToMenuButton");
     EXPECT_TRUE(Shown(game.ui->menuUI));
 }
