@@ -289,6 +289,9 @@ void Scene::FreeDestroyed() {
     hasDestroyedObjects = false;
     std::erase_if(startQueue, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(pendingAwake, [](Component* c) { return !c->IsAlive(); });
+    // The dispatch lists are pruned while their components still exist; they are freed below.
+    std::erase_if(updateOrder, [](const Component* c) { return c->destroyed; });
+    std::erase_if(lateUpdateOrder, [](const Component* c) { return c->destroyed; });
     for (auto& object : objects) {
         if (object->destroyed) continue;
         std::erase_if(object->components, [](const std::unique_ptr<Component>& c) { return c->destroyed; });
@@ -297,8 +300,6 @@ void Scene::FreeDestroyed() {
     for (size_t i = 0; i < objects.size(); ++i)
         objects[i]->sceneIndex = i;
     std::erase(componentOrder, nullptr);
-    std::erase_if(updateOrder, [](const Component* c) { return c->destroyed; });
-    std::erase_if(lateUpdateOrder, [](const Component* c) { return c->destroyed; });
     for (size_t i = 0; i < componentOrder.size(); ++i)
         componentOrder[i]->sceneIndex = i;
 }
