@@ -125,9 +125,26 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     autoplay.clickPromo = options.promoClick;
 
     RunSummary summary;
-    if (options.onShop) summary.frames += ShopVisit(scene, game, options.onShop).Run();
-    bool appOpenSent = false;
     int loginStatus = 0;
+    // The player waits for the login's answer before playing; the simulation pauses meanwhile, so
+    // a run plays the same frames however long the server takes. Each answer gets its line.
+    const auto WatchLogin = [&] {
+        if (const GameMaster* master = game.master.Get(); master && master->statusLogin == 2) {
+            loginStatus = 2;
+            engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
+        }
+        if (const GameMaster* master = game.master.Get(); master && master->statusLogin != loginStatus) {
+            if (loginStatus == 2 && master->statusLogin != 0 && onServer)
+                onServer(LoginLine(master->statusLogin == 1, master->lastRaids));
+            loginStatus = master->statusLogin;
+        }
+    };
+    if (options.onShop) {
+        ShopVisit visit(scene, game, options.onShop);
+        visit.afterFrame = WatchLogin;
+        summary.frames += visit.Run();
+    }
+    bool appOpenSent = false;
     std::string promo;
     std::string promoIcon;
     while (static_cast<int>(summary.levels.size()) < options.levels && !autoplay.stopped() &&
@@ -145,17 +162,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
         }
-        // The player waits for the login's answer before playing; the simulation pauses meanwhile, so
-        // a run plays the same frames however long the server takes.
-        if (const GameMaster* master = game.master.Get(); master && master->statusLogin == 2) {
-            loginStatus = 2;
-            engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
-        }
-        if (const GameMaster* master = game.master.Get(); master && master->statusLogin != loginStatus) {
-            if (loginStatus == 2 && master->statusLogin != 0 && onServer)
-                onServer(LoginLine(master->statusLogin == 1, master->lastRaids));
-            loginStatus = master->statusLogin;
-        }
+        WatchLogin();
         if (!appOpenSent && scene.time().unscaledTime >= kAppOpenRequestSeconds) {
             appOpenSent = true;
             SendToBridge(*services.android, "showOpenAds", "open");

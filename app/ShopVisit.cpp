@@ -59,6 +59,7 @@ int ShopVisit::StepUntil(const std::function<bool()>& done, double seconds) {
     while (!done() && scene.time().time < end) {
         scene.StepFrames(1);
         ++frames;
+        if (afterFrame) afterFrame();
     }
     return frames;
 }

@@ -23,6 +23,8 @@ public:
 
     // Steps the scene through the visit; returns the frames it stepped.
     int Run();
+    // Called after each frame the visit steps (the run's own per-frame checks).
+    std::function<void()> afterFrame;
 
 private:
     int StepUntil(const std::function<bool()>& done, double seconds);
