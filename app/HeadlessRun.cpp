@@ -1,11 +1,13 @@
 #include "app/HeadlessRun.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/AssetServer.h"
 #include "app/Boot.h"
 #include "app/ServerLink.h"
 #include "content/scene/GameScene.h"
+#include "core/PlayerPrefsUtil.h"
 #include "core/UIController.h"
 #include "engine/core/GameTimeClock.h"
 #include "engine/core/Scene.h"
@@ -24,6 +26,8 @@
 
 namespace app {
 namespace {
+
+using kalvo::sdk::PlayerPrefsUtil;
 
 // When the Android side asks for an app-open ad after the launch, seconds of game time.
 constexpr double kAppOpenRequestSeconds = 2.0;
@@ -64,6 +68,8 @@ struct RealClockAfterwards {
 
 // Longest wait for the last requests after the last level, so its events are not dropped unsent.
 constexpr double kDrainSeconds = 5;
+// Frames between two progress lines: a simulated second at the game's 40 frames per second.
+constexpr int kProgressFrames = 40;
 
 EventLogReport ReportEventLog(const ServerLink& link) {
     const Myapi::LogEventApi& events = Myapi::LogEventApi::Instance();
@@ -84,7 +90,9 @@ std::string EventLogReport::Line() const {
 
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
                        const std::function<void(const BaseReport&)>& onBase,
-                       const std::function<void(const std::string&)>& onServer) {
+                       const std::function<void(const std::string&)>& onServer,
+                       const std::function<void(const std::string&)>& onProgress) {
+    const auto wallStart = std::chrono::steady_clock::now();
     // The real clock comes back only after the services have shut down, so their last journal lines
     // carry game time too.
     const RealClockAfterwards realClock;
@@ -93,6 +101,8 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
     ScriptAdNetwork(*services.adMediation, options.ads);
+    RunSummary summary;
+    summary.tally.start = SaveSnapshot::Read();
     std::unique_ptr<AssetServer> assets;
     if (options.assets)
         assets =
@@ -112,7 +122,6 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Autoplay autoplay(scene, game, finger);
     autoplay.clickPromo = options.promoClick;
 
-    RunSummary summary;
     bool appOpenSent = false;
     std::string promo;
     std::string promoIcon;
@@ -122,6 +131,10 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         // The game sets its frame rate at its first frame and again when the remote configuration
         // is read; an asked-for rate replaces it each time.
         ++summary.frames;
+        if (onProgress && summary.frames % kProgressFrames == 0) {
+            summary.tally.simulatedSeconds = scene.time().unscaledTime;
+            onProgress(summary.tally.Status(PlayerPrefsUtil::Level.Get()));
+        }
         if (options.fps > 0 && scene.time().targetFrameRate != options.fps)
             scene.SetTargetFrameRate(options.fps);
         if (const std::optional<BaseReport> base = autoplay.TakeBaseReport()) {
@@ -139,6 +152,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         }
         if (!report) continue;
         summary.levels.push_back(*report);
+        summary.tally.CountLevel(*report);
         if (onLevel) onLevel(*report);
         // Between two levels the player puts the phone away for a moment: the app goes to the
         // background and comes back.
@@ -154,6 +168,13 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     summary.stopReason = autoplay.stopReason();
     summary.frameRate = scene.time().targetFrameRate;
     summary.remote = ReportRemote(promoIcon, promo, autoplay.updatePrompts());
+    summary.tally.end = SaveSnapshot::Read();
+    summary.tally.CountJournal(*services.journal);
+    summary.tally.eventsSent = summary.eventLog.sent + summary.eventLog.resent;
+    summary.tally.eventsQueued = summary.eventLog.queued;
+    summary.tally.simulatedSeconds = scene.time().unscaledTime;
+    summary.tally.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/RemoteRun.h"
+#include "app/RunTally.h"
 
 namespace app {
 
@@ -51,15 +52,18 @@ struct RunSummary {
     std::string stopReason;   // why it stopped outside a level (a forced update prompt)
     int frameRate = 0;        // the frame rate the run ended at
     RemoteReport remote;
+    RunTally tally;  // the summary's counts, wallet and times
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
 // base. The game server is chosen first (`onServer` gets its line, "server local
-// http://127.0.0.1:<port>/orvi2/"). The save file stays in the data directory, so a later run
-// continues from it. Main thread; one run at a time.
+// http://127.0.0.1:<port>/orvi2/"). `onProgress` gets a status line (`RunTally::Status`) once per
+// simulated second. The save file stays in the data directory, so a later run continues from it.
+// Main thread; one run at a time.
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
                        const std::function<void(const BaseReport&)>& onBase = {},
-                       const std::function<void(const std::string&)>& onServer = {});
+                       const std::function<void(const std::string&)>& onServer = {},
+                       const std::function<void(const std::string&)>& onProgress = {});
 
 }  // namespace app
