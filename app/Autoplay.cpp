@@ -373,6 +373,8 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 levelStartFrame = frame;
                 castleFrame = -1;
                 castleMembers = 0;
+                travelled = 0;
+                lastCentre.reset();
                 outcome.reset();
                 sights.clear();
                 chestTaps = 0;
@@ -387,6 +389,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
             return std::nullopt;
         case Phase::Running:
             if (bonus) bonusSummary.Watch();
+            NoteTravel();
             if (crowd->AlliesCrowd.empty()) {
                 outcome = LevelOutcome::Dead;
                 castleMembers = 0;
@@ -501,10 +504,29 @@ LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
     return Report(LevelOutcome::Timeout);
 }
 
+void Autoplay::NoteTravel() {
+    const AlliesController* crowd = game.crowd.Get();
+    const AlliesMovement* movement = game.movement.Get();
+    engine::GameObject* centre = crowd ? crowd->CenterChar() : nullptr;
+    if (!centre || !movement) return;
+    const glm::vec3 at = centre->transform().position();
+    if (lastCentre) travelled += std::max(0.0f, glm::dot(at - *lastCentre, movement->ForwardDirection));
+    lastCentre = at;
+}
+
 LevelReport Autoplay::Report(LevelOutcome result) const {
     const PlayerStats* stats = game.stats.Get();
-    return {level != 0 ? level : PlayerPrefsUtil::Level.Get(), result, castleMembers,
-            stats ? stats->currentCoins : 0, bonusSummary.Line()};
+    const LevelController* builder = game.builder.Get();
+    const float length = builder ? builder->mapLength : 0.0f;
+    const float share = castleFrame >= 0 || result == LevelOutcome::Win || result == LevelOutcome::Lose ? 1.0f
+                        : length > 0 ? std::min(1.0f, travelled / length)
+                                     : 0.0f;
+    return {level != 0 ? level : PlayerPrefsUtil::Level.Get(),
+            result,
+            castleMembers,
+            stats ? stats->currentCoins : 0,
+            bonusSummary.Line(),
+            share};
 }
 
 }  // namespace app

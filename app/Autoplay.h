@@ -41,6 +41,8 @@ struct LevelReport {
     // The bonus level's own line, printed before the level's ("bonus chest  members 1  coins +300"),
     // or empty.
     std::string bonusLine;
+    // How far along the track the crowd got, 0 to 1 (1 at the castle).
+    float trackShare = 0;
     // "level 4  win   castle 23  coins 1840".
     [[nodiscard]] std::string Line() const;
 };
@@ -111,6 +113,8 @@ private:
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
     [[nodiscard]] bool BackInMenu() const;
     [[nodiscard]] bool PastCastleDetector() const;
+    // Adds the crowd's run along the track since the last frame.
+    void NoteTravel();
     [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
     // Stops the run at a cap: a debug line says what the autoplay was waiting for; a timeout report.
     [[nodiscard]] LevelReport GiveUp(std::string_view waitingFor);
@@ -129,6 +133,9 @@ private:
     // The level being played is a bonus map (or bonus level) between two levels.
     bool bonus = false;
     int castleMembers = 0;
+    // Distance the crowd's centre ran along the track in this level, units.
+    float travelled = 0;
+    std::optional<glm::vec3> lastCentre;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
     bool relifting = false;

@@ -5,6 +5,7 @@
 
 #include "app/AssetServer.h"
 #include "app/Boot.h"
+#include "app/ProgressWatch.h"
 #include "app/ServerLink.h"
 #include "content/scene/GameScene.h"
 #include "core/PlayerPrefsUtil.h"
@@ -90,14 +91,14 @@ std::string EventLogReport::Line() const {
 
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
                        const std::function<void(const BaseReport&)>& onBase,
-                       const std::function<void(const std::string&)>& onServer,
+                       const std::function<void(const std::string&)>& onLine,
                        const std::function<void(const std::string&)>& onProgress) {
     const auto wallStart = std::chrono::steady_clock::now();
     // The real clock comes back only after the services have shut down, so their last journal lines
     // carry game time too.
     const RealClockAfterwards realClock;
     const ServerLink link(options.server, options.dataDir);
-    if (onServer) onServer(link.Line());
+    if (onLine) onLine(link.Line());
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
     ScriptAdNetwork(*services.adMediation, options.ads);
@@ -122,6 +123,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Autoplay autoplay(scene, game, finger);
     autoplay.clickPromo = options.promoClick;
 
+    ProgressWatch watch;
     bool appOpenSent = false;
     std::string promo;
     std::string promoIcon;
@@ -154,6 +156,10 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         summary.levels.push_back(*report);
         summary.tally.CountLevel(*report);
         if (onLevel) onLevel(*report);
+        if (std::optional<std::string> stuck = watch.Note(*report)) {
+            summary.stuckLines.push_back(*stuck);
+            if (onLine) onLine(*stuck);
+        }
         // Between two levels the player puts the phone away for a moment: the app goes to the
         // background and comes back.
         scene.SendApplicationPause(true);

@@ -53,17 +53,19 @@ struct RunSummary {
     int frameRate = 0;        // the frame rate the run ended at
     RemoteReport remote;
     RunTally tally;  // the summary's counts, wallet and times
+    // "autoplay: level 8 not passed in 10 tries in a row: …", one per streak, in order.
+    std::vector<std::string> stuckLines;
 };
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
-// base. The game server is chosen first (`onServer` gets its line, "server local
-// http://127.0.0.1:<port>/orvi2/"). `onProgress` gets a status line (`RunTally::Status`) once per
-// simulated second. The save file stays in the data directory, so a later run continues from it.
-// Main thread; one run at a time.
+// base. `onLine` gets the run's other lines as they come: first the game server's ("server local
+// http://127.0.0.1:<port>/orvi2/"), then the line of each streak of tries without a win.
+// `onProgress` gets a status line (`RunTally::Status`) once per simulated second. The save file
+// stays in the data directory, so a later run continues from it. Main thread; one run at a time.
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
                        const std::function<void(const BaseReport&)>& onBase = {},
-                       const std::function<void(const std::string&)>& onServer = {},
+                       const std::function<void(const std::string&)>& onLine = {},
                        const std::function<void(const std::string&)>& onProgress = {});
 
 }  // namespace app
