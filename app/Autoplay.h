@@ -8,6 +8,7 @@
 
 #include "app/BaseVisit.h"
 #include "app/BonusSummary.h"
+#include "app/HazardReader.h"
 #include "content/scene/GameScene.h"
 
 namespace engine {
@@ -109,10 +110,18 @@ private:
     void TapSpawn();
     void LookAhead();
     [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
+    // True when the hazard just ahead in `lane` is at the crowd's height (or coming up) and its sweep
+    // starts right in front: the crowd stops outside the sweep and waits for its gap.
+    [[nodiscard]] bool HazardBlocks(float lane, float crowdHalfWidth) const;
+    // Keeps the finger up while a hazard blocks the crowd's lane (at most a few seconds per gap);
+    // true while it waits.
+    [[nodiscard]] bool WaitForGap(float lane, float crowdHalfWidth);
     void AnswerPanels();
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
     [[nodiscard]] bool BackInMenu() const;
     [[nodiscard]] bool PastCastleDetector() const;
+    // A debug line on where the crowd died and what was near.
+    void LogDeath() const;
     // Adds the crowd's run along the track since the last frame.
     void NoteTravel();
     [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
@@ -138,6 +147,12 @@ private:
     std::optional<glm::vec3> lastCentre;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
+    HazardReader hazards;
+    // The crowd's run along the path in the last frame, units.
+    float lastStep = 0;
+    // Frames the crowd has stood waiting for a hazard's gap, and the run after which it may wait again.
+    int waitFrames = 0;
+    float noWaitUntil = 0;
     bool relifting = false;
     int chestTaps = 0;
     // Between two levels: the base is visited at most once.

@@ -16,7 +16,7 @@ TEST(LongRunTest, TwentyLevelsOnOneSeedEachEndWithAnOutcomeAndTheSummaryAddsUp) 
     std::filesystem::remove_all(dir);
     app::RunOptions options;
     options.levels = 20;
-    options.seed = 1;
+    options.seed = 3;
     options.dataDir = dir;
     const app::RunSummary run = app::RunHeadless(options);
     std::filesystem::remove_all(dir);
@@ -33,7 +33,9 @@ TEST(LongRunTest, TwentyLevelsOnOneSeedEachEndWithAnOutcomeAndTheSummaryAddsUp) 
               tally.played);
     EXPECT_EQ(tally.unfinished, 0);
     EXPECT_EQ(tally.end.coins, run.levels.back().coins);
-    EXPECT_GE(tally.won, 5);
+    EXPECT_GE(tally.won, 10);
+    // Rolling logs and the like are waited out, so the crowd rarely dies on the track.
+    EXPECT_LE(tally.diedOnTrack, 3);
     EXPECT_EQ(tally.eventsSent, run.eventLog.sent + run.eventLog.resent);
     EXPECT_GT(tally.simulatedSeconds, 20 * 10.0) << "a level takes some seconds of game time";
     EXPECT_GT(tally.wallSeconds, 0);
