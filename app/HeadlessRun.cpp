@@ -69,8 +69,8 @@ struct RealClockAfterwards {
 
 // Longest wait for the last requests after the last level, so its events are not dropped unsent.
 constexpr double kDrainSeconds = 5;
-// Frames between two progress lines: a simulated second at the game's 40 frames per second.
-constexpr int kProgressFrames = 40;
+// Frames between two progress lines: ten simulated seconds at the game's 40 frames per second.
+constexpr int kProgressFrames = 400;
 
 EventLogReport ReportEventLog(const ServerLink& link) {
     const Myapi::LogEventApi& events = Myapi::LogEventApi::Instance();

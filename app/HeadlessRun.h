@@ -61,7 +61,7 @@ struct RunSummary {
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
 // base. `onLine` gets the run's other lines as they come: first the game server's ("server local
 // http://127.0.0.1:<port>/orvi2/"), then the line of each streak of tries without a win.
-// `onProgress` gets a status line (`RunTally::Status`) once per simulated second. The save file
+// `onProgress` gets a status line (`RunTally::Status`) every ten simulated seconds. The save file
 // stays in the data directory, so a later run continues from it. Main thread; one run at a time.
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
                        const std::function<void(const BaseReport&)>& onBase = {},
