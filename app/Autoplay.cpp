@@ -575,10 +575,10 @@ LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
     if (engine::GameObject* canvas = game.canvas.Get())
         for (engine::Transform* child : canvas->transform().Children())
             if (child->gameObject().activeSelf()) shown += " " + child->gameObject().name();
-    engine::Log::Debug(
-        engine::Format("autoplay: gave up at frame {0}: {1} (game state {2}, end state {3}; shown:{4})",
-                       frame, waitingFor, master ? static_cast<int>(master->gameStates) : -1,
-                       master ? static_cast<int>(master->endgameStates) : -1, shown));
+    giveUpNote = engine::Format("{0} (game state {1}, end state {2}; shown:{3})", waitingFor,
+                                master ? static_cast<int>(master->gameStates) : -1,
+                                master ? static_cast<int>(master->endgameStates) : -1, shown);
+    engine::Log::Debug(engine::Format("autoplay: gave up at frame {0}: {1}", frame, giveUpNote));
     return Report(LevelOutcome::Timeout);
 }
 

@@ -85,6 +85,8 @@ public:
     [[nodiscard]] int updatePrompts() const { return promptsShown; }
     // Why the run stopped outside a level (a forced update prompt); empty otherwise.
     [[nodiscard]] const std::string& stopReason() const { return stopNote; }
+    // What the autoplay waited for when it gave up at a cap, with the screens shown; empty otherwise.
+    [[nodiscard]] const std::string& giveUpReason() const { return giveUpNote; }
 
 private:
     enum class Phase { Menu, Base, Running, AfterLevel, Stopped };
@@ -166,6 +168,7 @@ private:
     bool promptUp = false;
     int promptsShown = 0;
     std::string stopNote;
+    std::string giveUpNote;
     bool promoClicked = false;
     BonusSummary bonusSummary;
 };

@@ -172,6 +172,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
     summary.eventLog = ReportEventLog(link);
     summary.stopReason = autoplay.stopReason();
+    summary.giveUpReason = autoplay.giveUpReason();
     summary.frameRate = scene.time().targetFrameRate;
     summary.remote = ReportRemote(promoIcon, promo, autoplay.updatePrompts());
     summary.tally.end = SaveSnapshot::Read();

@@ -48,9 +48,10 @@ struct RunSummary {
     // "ads: interstitials shown N, closed N; rewarded shown R, rewarded R; banner shown; left today
     // 200-N / 200-R", from the ad network's journal and the save file.
     std::string adsLine;
-    EventLogReport eventLog;  // after the last requests were answered (at most 5 s)
-    std::string stopReason;   // why it stopped outside a level (a forced update prompt)
-    int frameRate = 0;        // the frame rate the run ended at
+    EventLogReport eventLog;   // after the last requests were answered (at most 5 s)
+    std::string stopReason;    // why it stopped outside a level (a forced update prompt)
+    std::string giveUpReason;  // what the autoplay waited for when it gave up at a cap
+    int frameRate = 0;         // the frame rate the run ended at
     RemoteReport remote;
     RunTally tally;  // the summary's counts, wallet and times
     // "autoplay: level 8 not passed in 10 tries in a row: …", one per streak, in order.

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     else if (summary.stopped && !summary.levels.empty())
         print("crowdrun: level " + std::to_string(summary.levels.back().level) + " did not come to an end (" +
               std::string(OutcomeWord(summary.levels.back().outcome)) + "); the run stops there");
+    if (!summary.giveUpReason.empty()) print("crowdrun: the autoplay gave up: " + summary.giveUpReason);
     print(summary.eventLog.Line());
     print(summary.adsLine);
     for (const std::string& text : summary.tally.Lines())
