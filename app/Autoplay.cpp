@@ -52,6 +52,20 @@ constexpr float kMaxFingerStep = 24.0f;
 constexpr float kFingerMargin = 80.0f;
 // Frames between two looks along the track.
 constexpr int kLookInterval = 4;
+// How far ahead hazards are watched, so their motion is known before the crowd gets there (units).
+constexpr float kHazardWatch = 64.0f;
+// The crowd stops this near a hazard's sweep when it has to wait (units), and never inside it.
+constexpr float kStopDistance = 3.0f;
+constexpr float kInsideSweep = 0.3f;
+// Longest wait for one gap (frames at 40 per second); then the crowd runs on for a stretch (units).
+constexpr int kMaxWaitFrames = 40 * 8;
+// Seconds a hazard is watched before the crowd enters its sweep: about one cycle of a tweened motion.
+constexpr float kLearnSeconds = 5.5f;
+// Room past a hazard's sweep the crowd must reach before its gap closes (units).
+constexpr float kCrossMargin = 1.5f;
+constexpr float kRunAfterWait = 6.0f;
+// The crowd's running speed, units per second, assumed while it stands.
+constexpr float kRunSpeed = 12.0f;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -254,12 +268,10 @@ void Autoplay::Steer() {
     AlliesMovement* movement = game.movement.Get();
     GameMaster* master = game.master.Get();
     if (!crowd || !movement || !master) return;
-    if (relifting || !finger.pressed()) {  // back down in the middle after running out of screen
-        relifting = false;
-        finger.SetDown(ScreenCentre());
+    if (master->ingameStates == INGAME_STATES::TURNING) {  // the navigators steer through turns
+        if (!finger.pressed()) finger.SetDown(ScreenCentre());
         return;
     }
-    if (master->ingameStates == INGAME_STATES::TURNING) return;  // the navigators steer through turns
     engine::GameObject* centre = crowd->CenterChar();
     if (!centre) return;
     if ((frame - levelStartFrame) % kLookInterval == 0) LookAhead();
@@ -271,10 +283,17 @@ void Autoplay::Steer() {
     for (engine::GameObject* side : {crowd->LeftChar(), crowd->RightChar()})
         if (side)
             halfWidth = std::max(halfWidth, std::abs(lateral(side->transform().position()) - current) + 0.5f);
+    const float lane = ChooseLane(current, halfWidth);
+    if (WaitForGap(current, halfWidth)) return;
+    if (relifting || !finger.pressed()) {  // back down in the middle after running out of screen or waiting
+        relifting = false;
+        finger.SetDown(ScreenCentre());
+        return;
+    }
 
     // The crowd follows the finger's travel, so aim what is still pending at the chosen lane.
     const float pending = current + movement->XAxisInput;
-    const float deltaPixels = (ChooseLane(current, halfWidth) - pending) * movement->kConvertPxtoWorldUnit;
+    const float deltaPixels = (lane - pending) * movement->kConvertPxtoWorldUnit;
     const float step = std::clamp(deltaPixels, -kMaxFingerStep, kMaxFingerStep);
     if (std::abs(step) < 1.0f) return;
     glm::vec2 at = finger.position();
@@ -297,6 +316,11 @@ void Autoplay::LookAhead() {
     const glm::vec3 origin = centre->transform().position();
     const glm::vec3 forward = movement->ForwardDirection;
     const glm::vec3 right = movement->RightDirection;
+    engine::GameObject* lead = crowd->TopChar();
+    const float measured = lastStep / std::max(scene.time().deltaTime, 1e-4f);
+    hazards.Begin({lead ? lead->transform().position() : origin, forward, right, movement->RunningPathAnchor,
+                   origin.y, scene.time().time},
+                  std::max(measured, kRunSpeed));
     const auto sight = [&](const glm::vec3& p, float halfWidth, float weight) {
         const float ahead = glm::dot(p - origin, forward);
         const float reach = weight < 0 ? kHazardSight : kSoldierSight;
@@ -313,16 +337,66 @@ void Autoplay::LookAhead() {
             }
             if (IsPickup(object)) sight(child->position(), 0.5f, kPickupWeight);
             if (Harmful(object))
-                if (const auto* collider = object.GetComponent<engine::Collider>()) {
+                if (const auto* collider = object.GetComponent<engine::Collider>();
+                    collider && collider->enabled()) {
                     const engine::Bounds box = collider->bounds();
-                    const float across =
-                        std::abs(right.x) * box.extents.x + std::abs(right.z) * box.extents.z;
-                    sight(box.center, across, kHazardWeight);
+                    const float ahead = glm::dot(box.center - origin, forward);
+                    if (ahead > -4.0f && ahead < kHazardWatch) hazards.See(object, box);
                 }
             visit(*child);
         }
     };
     visit(const_cast<LevelController*>(builder)->transform());
+    hazards.End();
+    for (const HazardReader::Hazard& hazard : hazards.hazards()) {
+        if (!hazard.harmful || hazard.aheadFar < -1.0f || hazard.aheadNear > kHazardSight) continue;
+        sights.push_back({0.5f * (hazard.lateralMin + hazard.lateralMax), std::max(hazard.aheadNear, 0.0f),
+                          0.5f * (hazard.lateralMax - hazard.lateralMin), kHazardWeight});
+    }
+}
+
+bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
+    const AlliesMovement* movement = game.movement.Get();
+    if (!movement || movement->boosting || travelled < noWaitUntil || !HazardBlocks(lane, crowdHalfWidth)) {
+        if (waitFrames > 0) {
+            std::string near;
+            for (const HazardReader::Hazard& h : hazards.hazards())
+                if (h.aheadNear < 20.0f && h.aheadFar > -3.0f)
+                    near += engine::Format(
+                        " [{0:F1}..{1:F1} ahead, sweep {2:F1}..{3:F1} gap {4:F2} watched {5:F1}{6}{7}]",
+                        h.aheadNear, h.aheadFar, h.sweepNear, h.sweepFar, h.gapLeft, h.watched,
+                        h.harmful ? ", harmful" : "", h.rising ? ", rising" : "");
+            engine::Log::Debug("autoplay: goes after " + std::to_string(waitFrames) + " frames:" + near);
+        }
+        waitFrames = 0;
+        return false;
+    }
+    if (++waitFrames > kMaxWaitFrames) {  // no gap comes: run on through it
+        waitFrames = 0;
+        noWaitUntil = travelled + kRunAfterWait;
+        return false;
+    }
+    if (waitFrames == 1)
+        engine::Log::Debug(
+            engine::Format("autoplay: level {0}: waits {1:F1} units along the track", level, travelled));
+    if (finger.pressed()) finger.SetUp();
+    return true;
+}
+
+bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
+    for (const HazardReader::Hazard& hazard : hazards.hazards()) {
+        // Crossing the whole sweep takes this long; a known gap must last that long.
+        const float crossing = (hazard.sweepFar + 2.0f * crowdHalfWidth + kCrossMargin) / kRunSpeed;
+        const bool gapTooShort = hazard.gapLeft >= 0 && hazard.gapLeft < crossing;
+        if (!hazard.harmful && !hazard.rising && hazard.watched >= kLearnSeconds && !gapTooShort) continue;
+        // A running crowd already inside the sweep goes on through; a waiting one stays while its
+        // stretch of the sweep (seen or foreseen) reaches back to it.
+        if (hazard.aheadFar < 0.0f || hazard.sweepNear > kStopDistance) continue;
+        if (waitFrames == 0 && hazard.sweepNear < kInsideSweep) continue;
+        if (lane + crowdHalfWidth < hazard.lateralMin || lane - crowdHalfWidth > hazard.lateralMax) continue;
+        return true;
+    }
+    return false;
 }
 
 float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
@@ -397,9 +471,14 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 levelStartFrame = frame;
                 castleFrame = -1;
                 castleMembers = 0;
+                travelled = 0;
+                lastCentre.reset();
                 outcome.reset();
                 sights.clear();
                 rewardAnswers.Reset();
+                hazards.Reset();
+                waitFrames = 0;
+                noWaitUntil = 0;
                 baseVisited = false;
                 bonusSummary.Begin();
                 conquestDone = false;
@@ -415,7 +494,9 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
             return std::nullopt;
         case Phase::Running:
             if (bonus) bonusSummary.Watch();
+            NoteTravel();
             if (crowd->AlliesCrowd.empty()) {
+                LogDeath();
                 outcome = LevelOutcome::Dead;
                 castleMembers = 0;
                 phase = Phase::AfterLevel;
@@ -523,10 +604,10 @@ LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
     if (engine::GameObject* canvas = game.canvas.Get())
         for (engine::Transform* child : canvas->transform().Children())
             if (child->gameObject().activeSelf()) shown += " " + child->gameObject().name();
-    engine::Log::Debug(
-        engine::Format("autoplay: gave up at frame {0}: {1} (game state {2}, end state {3}; shown:{4})",
-                       frame, waitingFor, master ? static_cast<int>(master->gameStates) : -1,
-                       master ? static_cast<int>(master->endgameStates) : -1, shown));
+    giveUpNote = engine::Format("{0} (game state {1}, end state {2}; shown:{3})", waitingFor,
+                                master ? static_cast<int>(master->gameStates) : -1,
+                                master ? static_cast<int>(master->endgameStates) : -1, shown);
+    engine::Log::Debug(engine::Format("autoplay: gave up at frame {0}: {1}", frame, giveUpNote));
     return Report(LevelOutcome::Timeout);
 }
 
@@ -539,14 +620,43 @@ void Autoplay::KeepLevelUnpassed() const {
     PlayerPrefsUtil::Level.Set(level);
 }
 
+void Autoplay::LogDeath() const {
+    std::string near;
+    for (const HazardReader::Hazard& h : hazards.hazards())
+        if (h.aheadNear < 3.0f && h.aheadFar > -3.0f)
+            near += engine::Format(" [{0:F1}..{1:F1} across, {2:F1}..{3:F1} ahead, sweep {4:F1}{5}{6}]",
+                                   h.lateralMin, h.lateralMax, h.aheadNear, h.aheadFar, h.sweepNear,
+                                   h.harmful ? ", harmful" : "", h.rising ? ", rising" : "");
+    engine::Log::Debug(
+        engine::Format("autoplay: level {0}: the crowd died {1:F1} units along the track; hazards near:{2}",
+                       level, travelled, near.empty() ? std::string(" none") : near));
+}
+
+void Autoplay::NoteTravel() {
+    const AlliesController* crowd = game.crowd.Get();
+    const AlliesMovement* movement = game.movement.Get();
+    engine::GameObject* centre = crowd ? crowd->CenterChar() : nullptr;
+    if (!centre || !movement) return;
+    const glm::vec3 at = centre->transform().position();
+    lastStep = lastCentre ? std::max(0.0f, glm::dot(at - *lastCentre, movement->ForwardDirection)) : 0.0f;
+    travelled += lastStep;
+    lastCentre = at;
+}
+
 LevelReport Autoplay::Report(LevelOutcome result) const {
     const PlayerStats* stats = game.stats.Get();
+    const LevelController* builder = game.builder.Get();
+    const float length = builder ? builder->mapLength : 0.0f;
+    const float share = castleFrame >= 0 || result == LevelOutcome::Win || result == LevelOutcome::Lose ? 1.0f
+                        : length > 0 ? std::min(1.0f, travelled / length)
+                                     : 0.0f;
     return {level != 0 ? level : PlayerPrefsUtil::Level.Get(),
             result,
             castleMembers,
             stats ? stats->currentCoins : 0,
             bonusSummary.Line(),
-            rewardAnswers.report()};
+            rewardAnswers.report(),
+            share};
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/BaseVisit.h"
 #include "app/BonusSummary.h"
 #include "app/ConquestVisit.h"
+#include "app/HazardReader.h"
 #include "app/RewardAnswers.h"
 #include "content/scene/GameScene.h"
 #include "engine/core/Ref.h"
@@ -47,6 +48,8 @@ struct LevelReport {
     std::string bonusLine;
     // What the reward screens after the level paid.
     RewardReport rewards;
+    // How far along the track the crowd got, 0 to 1 (1 at the castle).
+    float trackShare = 0;
     // "level 4  win   castle 23  coins 1840".
     [[nodiscard]] std::string Line() const;
 };
@@ -90,6 +93,8 @@ public:
     [[nodiscard]] int updatePrompts() const { return promptsShown; }
     // Why the run stopped outside a level (a forced update prompt); empty otherwise.
     [[nodiscard]] const std::string& stopReason() const { return stopNote; }
+    // What the autoplay waited for when it gave up at a cap, with the screens shown; empty otherwise.
+    [[nodiscard]] const std::string& giveUpReason() const { return giveUpNote; }
 
 private:
     enum class Phase { Menu, Base, Conquest, Running, AfterLevel, Stopped };
@@ -115,12 +120,22 @@ private:
     void TapSpawn();
     void LookAhead();
     [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
+    // True when the hazard just ahead in `lane` is at the crowd's height (or coming up) and its sweep
+    // starts right in front: the crowd stops outside the sweep and waits for its gap.
+    [[nodiscard]] bool HazardBlocks(float lane, float crowdHalfWidth) const;
+    // Keeps the finger up while a hazard blocks the crowd's lane (at most a few seconds per gap);
+    // true while it waits.
+    [[nodiscard]] bool WaitForGap(float lane, float crowdHalfWidth);
     void AnswerPanels();
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
     // The canvas element at a name path, looked up once and remembered while it lives.
     [[nodiscard]] engine::GameObject* Element(engine::GameObject& canvas, const std::string& path);
     [[nodiscard]] bool BackInMenu() const;
     [[nodiscard]] bool PastCastleDetector() const;
+    // A debug line on where the crowd died and what was near.
+    void LogDeath() const;
+    // Adds the crowd's run along the track since the last frame.
+    void NoteTravel();
     [[nodiscard]] LevelReport Report(LevelOutcome outcome) const;
     // Stops the run at a cap: a debug line says what the autoplay was waiting for; a timeout report.
     [[nodiscard]] LevelReport GiveUp(std::string_view waitingFor);
@@ -141,8 +156,17 @@ private:
     // The level being played is a bonus map (or bonus level) between two levels.
     bool bonus = false;
     int castleMembers = 0;
+    // Distance the crowd's centre ran along the track in this level, units.
+    float travelled = 0;
+    std::optional<glm::vec3> lastCentre;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
+    HazardReader hazards;
+    // The crowd's run along the path in the last frame, units.
+    float lastStep = 0;
+    // Frames the crowd has stood waiting for a hazard's gap, and the run after which it may wait again.
+    int waitFrames = 0;
+    float noWaitUntil = 0;
     bool relifting = false;
     RewardAnswers rewardAnswers;
     // Between two levels: the base is visited at most once.
@@ -161,6 +185,7 @@ private:
     bool promptUp = false;
     int promptsShown = 0;
     std::string stopNote;
+    std::string giveUpNote;
     bool promoClicked = false;
     BonusSummary bonusSummary;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> elements;

@@ -1,12 +1,15 @@
 #include "app/HeadlessRun.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/AssetServer.h"
 #include "app/Boot.h"
+#include "app/ProgressWatch.h"
 #include "app/ServerLink.h"
 #include "app/ShopVisit.h"
 #include "content/scene/GameScene.h"
+#include "core/PlayerPrefsUtil.h"
 #include "core/UIController.h"
 #include "engine/core/GameTimeClock.h"
 #include "engine/core/Scene.h"
@@ -25,6 +28,8 @@
 
 namespace app {
 namespace {
+
+using kalvo::sdk::PlayerPrefsUtil;
 
 // When the Android side asks for an app-open ad after the launch, seconds of game time.
 constexpr double kAppOpenRequestSeconds = 2.0;
@@ -65,6 +70,8 @@ struct RealClockAfterwards {
 
 // Longest wait for the last requests after the last level, so its events are not dropped unsent.
 constexpr double kDrainSeconds = 5;
+// Frames between two progress lines: ten simulated seconds at the game's 40 frames per second.
+constexpr int kProgressFrames = 400;
 
 EventLogReport ReportEventLog(const ServerLink& link) {
     const Myapi::LogEventApi& events = Myapi::LogEventApi::Instance();
@@ -94,17 +101,21 @@ std::string LoginLine(bool ok, const GameMaster::RaidReport& raids) {
 
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel,
                        const std::function<void(const BaseReport&)>& onBase,
-                       const std::function<void(const std::string&)>& onServer) {
+                       const std::function<void(const std::string&)>& onLine,
+                       const std::function<void(const std::string&)>& onProgress) {
+    const auto wallStart = std::chrono::steady_clock::now();
     // The real clock comes back only after the services have shut down, so their last journal lines
     // carry game time too.
     const RealClockAfterwards realClock;
     const ServerLink link(options.server, options.dataDir);
-    if (onServer) onServer(link.Line());
+    if (onLine) onLine(link.Line());
     Boot boot(options.dataDir);
     const platform::SimulatedServices& services = boot.services();
     if (!options.deviceId.empty()) services.android->SetDeviceUniqueIdentifier(options.deviceId);
     ScriptAdNetwork(*services.adMediation, options.ads);
     ScriptStore(options.storeAnswers);
+    RunSummary summary;
+    summary.tally.start = SaveSnapshot::Read();
     std::unique_ptr<AssetServer> assets;
     if (options.assets)
         assets =
@@ -124,7 +135,6 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     Autoplay autoplay(scene, game, finger, options.limits);
     autoplay.clickPromo = options.promoClick;
 
-    RunSummary summary;
     int loginStatus = 0;
     // The player waits for the login's answer before playing; the simulation pauses meanwhile, so
     // a run plays the same frames however long the server takes. Each answer gets its line.
@@ -134,8 +144,8 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
             engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
         }
         if (const GameMaster* master = game.master.Get(); master && master->statusLogin != loginStatus) {
-            if (loginStatus == 2 && master->statusLogin != 0 && onServer)
-                onServer(LoginLine(master->statusLogin == 1, master->lastRaids));
+            if (loginStatus == 2 && master->statusLogin != 0 && onLine)
+                onLine(LoginLine(master->statusLogin == 1, master->lastRaids));
             loginStatus = master->statusLogin;
         }
     };
@@ -144,6 +154,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         visit.afterFrame = WatchLogin;
         summary.frames += visit.Run();
     }
+    ProgressWatch watch;
     bool appOpenSent = false;
     std::string promo;
     std::string promoIcon;
@@ -153,11 +164,14 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         // The game sets its frame rate at its first frame and again when the remote configuration
         // is read; an asked-for rate replaces it each time.
         ++summary.frames;
+        if (onProgress && summary.frames % kProgressFrames == 0) {
+            summary.tally.simulatedSeconds = scene.time().unscaledTime;
+            onProgress(summary.tally.Status(PlayerPrefsUtil::Level.Get()));
+        }
         if (options.fps > 0 && scene.time().targetFrameRate != options.fps)
             scene.SetTargetFrameRate(options.fps);
-        if (const std::optional<ConquestReport> conquest = autoplay.TakeConquestReport();
-            conquest && onServer)
-            onServer(conquest->Line());
+        if (const std::optional<ConquestReport> conquest = autoplay.TakeConquestReport(); conquest && onLine)
+            onLine(conquest->Line());
         if (const std::optional<BaseReport> base = autoplay.TakeBaseReport()) {
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
@@ -174,7 +188,12 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
         }
         if (!report) continue;
         summary.levels.push_back(*report);
+        summary.tally.CountLevel(*report);
         if (onLevel) onLevel(*report);
+        if (std::optional<std::string> stuck = watch.Note(*report)) {
+            summary.stuckLines.push_back(*stuck);
+            if (onLine) onLine(*stuck);
+        }
         // Between two levels the player puts the phone away for a moment: the app goes to the
         // background and comes back.
         scene.SendApplicationPause(true);
@@ -187,9 +206,17 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
     engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
     summary.eventLog = ReportEventLog(link);
     summary.stopReason = autoplay.stopReason();
+    summary.giveUpReason = autoplay.giveUpReason();
     summary.frameRate = scene.time().targetFrameRate;
     summary.remote = ReportRemote(promoIcon, promo, autoplay.updatePrompts());
     summary.saveTrouble = engine::Prefs::Installed().Trouble();
+    summary.tally.end = SaveSnapshot::Read();
+    summary.tally.CountJournal(*services.journal);
+    summary.tally.eventsSent = summary.eventLog.sent + summary.eventLog.resent;
+    summary.tally.eventsQueued = summary.eventLog.queued;
+    summary.tally.simulatedSeconds = scene.time().unscaledTime;
+    summary.tally.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary;
 }
 

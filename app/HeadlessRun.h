@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/RemoteRun.h"
+#include "app/RunTally.h"
 #include "core/GameMaster.h"
 
 namespace app {
@@ -57,11 +58,15 @@ struct RunSummary {
     // "ads: interstitials shown N, closed N; rewarded shown R, rewarded R; banner shown; left today
     // 200-N / 200-R", from the ad network's journal and the save file.
     std::string adsLine;
-    EventLogReport eventLog;  // after the last requests were answered (at most 5 s)
-    std::string stopReason;   // why it stopped outside a level (a forced update prompt)
-    int frameRate = 0;        // the frame rate the run ended at
+    EventLogReport eventLog;   // after the last requests were answered (at most 5 s)
+    std::string stopReason;    // why it stopped outside a level (a forced update prompt)
+    std::string giveUpReason;  // what the autoplay waited for when it gave up at a cap
+    int frameRate = 0;         // the frame rate the run ended at
     RemoteReport remote;
     std::string saveTrouble;  // empty unless the save file stopped taking writes (see Prefs)
+    RunTally tally;           // the summary's counts, wallet and times
+    // "autoplay: level 8 not passed in 10 tries in a row: …", one per streak, in order.
+    std::vector<std::string> stuckLines;
 };
 
 // Exit status of a run: 0 when it played what was asked (or stopped at the asked frame cap),
@@ -71,11 +76,14 @@ struct RunSummary {
 
 // Boots the services and the game's scene in `options.dataDir` and lets the autoplay play up to
 // `options.levels` levels, calling `onLevel` as each one ends and `onBase` after each visit to the
-// base. The game server is chosen first (`onServer` gets its line, "server local
-// http://127.0.0.1:<port>/orvi2/", and then a `LoginLine` per login answer). The save file stays in the data
-// directory, so a later run continues from it. Main thread; one run at a time.
+// base. `onLine` gets the run's other lines as they come: first the game server's ("server local
+// http://127.0.0.1:<port>/orvi2/"), then a `LoginLine` per login answer, the conquests' lines and the
+// line of each streak of tries without a win. `onProgress` gets a status line (`RunTally::Status`)
+// every ten simulated seconds. The save file stays in the data directory, so a later run continues
+// from it. Main thread; one run at a time.
 RunSummary RunHeadless(const RunOptions& options, const std::function<void(const LevelReport&)>& onLevel = {},
                        const std::function<void(const BaseReport&)>& onBase = {},
-                       const std::function<void(const std::string&)>& onServer = {});
+                       const std::function<void(const std::string&)>& onLine = {},
+                       const std::function<void(const std::string&)>& onProgress = {});
 
 }  // namespace app

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace app {
+
+// Reads the track's hazards as a player does: where each harmful collider is now, how it moves (from
+// its last positions) and so where it will be when the crowd gets there, and whether it is at the
+// crowd's height at all (a log sunk under the path harms nobody). Also keeps, per hazard, how near
+// its sweep has come to the crowd, so the crowd can wait outside it. Looks are a few frames apart;
+// positions are in the path's frame. Main thread only.
+class HazardReader final {
+public:
+    // Where the crowd stands at a look.
+    struct View {
+        glm::vec3 lead;     // the front member, for distances ahead
+        glm::vec3 forward;  // the running direction
+        glm::vec3 right;
+        glm::vec3 anchor;  // a point of the path's middle line
+        float ground = 0;  // the crowd's feet, world height
+        double time = 0;   // game time, seconds
+    };
+    // One hazard as the crowd will meet it.
+    struct Hazard {
+        float lateralMin = 0, lateralMax = 0;  // across the path, now and where it is headed
+        float aheadNear = 0, aheadFar = 0;     // along the path from the front member, now
+        float sweepNear = 0;   // the nearest its sweep has come, along the path from the front member
+        bool harmful = false;  // at the crowd's height now or when the crowd reaches it
+        bool rising = false;   // under the crowd's height and coming up
+        float watched = 0;     // seconds it has been watched: a motion is known after a cycle or so
+        float sweepFar = 0;    // the farthest its sweep has reached, along the path from the front member
+        // Seconds left of its harmless spell, judged by the last whole one; negative when unknown
+        // (harmful now, or no whole spell seen yet).
+        float gapLeft = -1;
+    };
+
+    // Height above the feet up to which a hazard touches the crowd, units.
+    static constexpr float kCrowdHeight = 2.0f;
+    // Longest look into a hazard's future, seconds: beyond it a tweened motion turns.
+    static constexpr float kMaxForesight = 1.0f;
+    // How far ahead in time a sweep is stretched by the motion seen, seconds.
+    static constexpr float kSweepForesight = 0.3f;
+
+    // Starts a look; `crowdSpeed` in units per second (how fast the crowd closes in).
+    void Begin(const View& view, float crowdSpeed);
+    // One harmful collider's box in this look.
+    void See(engine::GameObject& object, const engine::Bounds& box);
+    // Ends the look: hazards not seen since the last one are forgotten.
+    void End();
+    // Forgets everything (a new level).
+    void Reset();
+
+    [[nodiscard]] const std::vector<Hazard>& hazards() const { return seen; }
+
+private:
+    struct Track {
+        engine::Ref<engine::GameObject> object;
+        glm::vec3 centre{0.0f};
+        double time = 0;
+        double firstSeen = 0;
+        glm::vec3 velocity{0.0f};
+        float sweepNear = 1e9f;  // along the path, from the path's own origin (not the crowd)
+        float sweepFar = -1e9f;
+        double harmlessSince = -1;  // game time its harmless spell began; -1 while harmful
+        double lastGap = 0;         // length of its last whole harmless spell, seconds
+        bool seen = false;
+    };
+
+    [[nodiscard]] bool AtCrowdHeight(const engine::Bounds& box) const;
+    // Follows the hazard's harmless spells and tells how much of the current one is left.
+    void NoteSpell(Track& track, bool harmfulNow, Hazard& hazard) const;
+
+    View view;
+    float speed = 12.0f;
+    std::unordered_map<const engine::GameObject*, Track> tracks;
+    std::vector<Hazard> seen;
+};
+
+}  // namespace app

@@ -1,0 +1,80 @@
+// Reading the hazards ahead: where they are headed, whether they are at the crowd's height, their gaps.
+#include <gtest/gtest.h>
+
+#include "app/HazardReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+// The crowd stands at the origin running along +z; the path's right is +x.
+app::HazardReader::View ViewAt(double time, float z = 0.0f) {
+    return {{0, 0, z}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0}, 0.0f, time};
+}
+
+engine::Bounds Box(glm::vec3 centre, glm::vec3 extents) {
+    return {centre, extents};
+}
+
+class HazardReaderTest : public testing::Test {
+protected:
+    // One look at the single hazard `saw`.
+    app::HazardReader::Hazard Look(double time, const engine::Bounds& box, float crowdZ = 0.0f) {
+        reader.Begin(ViewAt(time, crowdZ), 12.0f);
+        reader.See(*saw, box);
+        reader.End();
+        return reader.hazards().at(0);
+    }
+
+    engine::Scene scene;
+    engine::GameObject* saw = scene.CreateGameObject("Obstacle_Saw");
+    app::HazardReader reader;
+};
+
+TEST_F(HazardReaderTest, AMovingHazardCoversWhereItIsAndWhereItWillBeWhenTheCrowdArrives) {
+    // A saw 12 units ahead moving right at 4 units per second: the crowd meets it in 1 s, 4 units on.
+    Look(0.0, Box({0, 0.5f, 12}, {0.5f, 0.5f, 0.5f}));
+    const auto hazard = Look(0.1, Box({0.4f, 0.5f, 12}, {0.5f, 0.5f, 0.5f}));
+    EXPECT_NEAR(hazard.lateralMin, -0.1f, 1e-3f);
+    EXPECT_NEAR(hazard.lateralMax, 0.4f + 0.5f + 4.0f * 0.958f, 0.05f) << "at 11.5 ahead it comes in 0.96 s";
+    EXPECT_NEAR(hazard.aheadNear, 11.5f, 1e-3f);
+    EXPECT_TRUE(hazard.harmful);
+}
+
+TEST_F(HazardReaderTest, AHazardUnderThePathHarmsNobodyUntilItComesUp) {
+    const engine::Bounds sunk = Box({0, -1.5f, 6}, {7, 0.75f, 0.75f});
+    EXPECT_FALSE(Look(0.0, sunk).harmful);
+    // Coming up at 3 units per second: harmless now, but it will be at the crowd's height on arrival.
+    const auto coming = Look(0.1, Box({0, -1.2f, 6}, {7, 0.75f, 0.75f}));
+    EXPECT_TRUE(coming.harmful);
+    // High above the crowd's heads it harms nobody either.
+    EXPECT_FALSE(Look(0.2, Box({0, 4.0f, 6}, {7, 0.75f, 0.75f})).harmful);
+}
+
+TEST_F(HazardReaderTest, TheSweepIsRememberedAndAWholeHarmlessSpellForetellsTheNextGap) {
+    const glm::vec3 extents{7, 0.75f, 0.75f};
+    const auto up = [&](float z) { return Box({0, 0.75f, z}, extents); };
+    const auto down = [&](float z) { return Box({0, -2.25f, z}, extents); };
+    Look(0.0, up(20));
+    Look(1.0, up(12));  // rolled towards the crowd
+    Look(2.0, down(12));
+    Look(3.0, down(20));
+    const auto risen = Look(4.0, up(20));
+    // The nearest it came, stretched by the 0.3 s of its 8 units per second towards the crowd.
+    EXPECT_NEAR(risen.sweepNear, 11.25f - 8.0f * app::HazardReader::kSweepForesight, 1e-3f);
+    EXPECT_NEAR(risen.sweepFar, 20.75f, 1e-3f);
+    EXPECT_LT(risen.gapLeft, 0) << "harmful now";
+    EXPECT_NEAR(risen.watched, 4.0f, 1e-6f);
+    const auto gap = Look(5.5, down(12));
+    EXPECT_NEAR(gap.gapLeft, 2.0f, 1e-3f) << "the last spell, from 2 s to 4 s, was whole";
+}
+
+TEST_F(HazardReaderTest, AHazardNotSeenInALookIsForgotten) {
+    Look(0.0, Box({0, 0.5f, 12}, {0.5f, 0.5f, 0.5f}));
+    reader.Begin(ViewAt(0.1), 12.0f);
+    reader.End();
+    EXPECT_TRUE(reader.hazards().empty());
+    EXPECT_NEAR(Look(0.2, Box({0, 0.5f, 12}, {0.5f, 0.5f, 0.5f})).watched, 0.0f, 1e-6f);
+}
+
+}  // namespace
