@@ -201,7 +201,7 @@ CollisionScene::CollisionScene()
 
 CollisionScene::~CollisionScene() {
     for (auto& proxy : proxies)
-        world->removeCollisionObject(proxy->object.get());
+        if (!proxy->queued) world->removeCollisionObject(proxy->object.get());
 }
 
 ColliderProxy* CollisionScene::Add(Collider& collider) {
@@ -215,17 +215,50 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
     // A swept shape joins where it stands: its first sweep starts here.
     proxy->sweepFrom = proxy->sweptFrom = collider.worldCenter();
     Pose(*proxy, collider.transform().localToWorldMatrix(), collider.LocalShape(), false);
-    world->addCollisionObject(proxy->object.get());
-    // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
-    proxy->object->forceActivationState(ISLAND_SLEEPING);
+    // It joins the broadphase with the next batch (InsertQueued), under the id it takes now.
+    proxy->broadphaseId = ++broadphaseIds;
+    proxy->queued = true;
+    proxy->queueIndex = queue.size();
+    queue.push_back(proxy.get());
     proxies.push_back(std::move(proxy));
     return proxies.back().get();
+}
+
+void CollisionScene::InsertQueued() {
+    if (queue.empty()) return;
+    // Bullet's bounding-volume tree grows lopsided when objects arrive in order along a line (a map's
+    // tiles, module after module), and every later insertion and search walks its depth: a batch goes
+    // in shuffled, the same fixed way each time. Bullet orders a pair's two objects by their proxy
+    // ids, which decides the numbers of its contact points, so each object keeps the id of its Add.
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = queue.size() - 1; i > 0; --i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        std::swap(queue[i], queue[static_cast<std::size_t>(state % (i + 1))]);
+    }
+    for (ColliderProxy* proxy : queue) {
+        proxy->queued = false;
+        broadphase->m_gid = proxy->broadphaseId - 1;
+        world->addCollisionObject(proxy->object.get());
+        // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
+        proxy->object->forceActivationState(ISLAND_SLEEPING);
+    }
+    broadphase->m_gid = broadphaseIds;
+    queue.clear();
 }
 
 void CollisionScene::Remove(ColliderProxy* proxy) {
     if (!proxy) return;
     if (proxy->parked) --parkedCount;
-    world->removeCollisionObject(proxy->object.get());
+    if (proxy->queued) {
+        const std::size_t at = proxy->queueIndex;
+        queue[at] = queue.back();
+        queue[at]->queueIndex = at;
+        queue.pop_back();
+    } else {
+        world->removeCollisionObject(proxy->object.get());
+    }
     const std::size_t index = proxy->index;
     if (index + 1 != proxies.size()) {
         std::swap(proxies[index], proxies.back());
@@ -285,6 +318,7 @@ void CollisionScene::Repair(ColliderProxy& proxy) {
 }
 
 void CollisionScene::Sync() {
+    InsertQueued();
     const bool matrixChanged = layerMatrixVersion != Physics::layerMatrixVersion();
     layerMatrixVersion = Physics::layerMatrixVersion();
     // One pass. A pair made while posing may meet another collider's rules of the last step; every
@@ -355,7 +389,7 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
     proxy.center = c.center;
     proxy.localShape = local;
     proxy.changedAt = detections;
-    if (inWorld) world->updateSingleAabb(proxy.object.get());
+    if (inWorld && proxy.object->getBroadphaseHandle()) world->updateSingleAabb(proxy.object.get());
 }
 
 void CollisionScene::EndStep() {
