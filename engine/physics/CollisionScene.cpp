@@ -63,7 +63,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) {
 // a parked one, never within one object or one body, and only on layers the matrix lets touch.
 bool Pairable(const ColliderProxy& p, const ColliderProxy& q) {
     if (p.parked || q.parked) return false;
-    if (&p.collider->gameObject() == &q.collider->gameObject()) return false;
+    if (p.owner == q.owner) return false;
     if (p.body && p.body == q.body) return false;
     return !Physics::GetIgnoreLayerCollision(p.layer, q.layer);
 }
@@ -120,6 +120,13 @@ public:
 
     std::vector<ContactPair>* sink = nullptr;
     std::uint64_t pass = 0;  // this detection pass
+    // The (a, b) serials of each recorded pair and its place in the sink, to sort by.
+    struct SortKey {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::size_t index;
+    };
+    std::vector<SortKey> keys;
 
 private:
     // One pair of the cache; true to drop it from the cache.
@@ -152,7 +159,7 @@ private:
 
     // Records the pair when a point of its manifolds touches.
     void Record(const ColliderProxy& p0, const ColliderProxy& p1, ContactKind kind) {
-        const bool zeroFirst = p0.collider->serial() < p1.collider->serial();
+        const bool zeroFirst = p0.serial < p1.serial;
         const ColliderProxy& a = zeroFirst ? p0 : p1;
         const ColliderProxy& b = zeroFirst ? p1 : p0;
         ContactPair found{a.collider, b.collider, kind, a.body, b.body, {}};
@@ -171,7 +178,9 @@ private:
                 found.points.push_back({at, ToGlm(point.m_normalWorldOnB) * towardsA, point.getDistance()});
             }
         }
-        if (touching) sink->push_back(std::move(found));
+        if (!touching) return;
+        keys.push_back({a.serial, b.serial, sink->size()});
+        sink->push_back(std::move(found));
     }
 
     btManifoldArray manifolds;  // scratch, kept to save an allocation per pair
@@ -207,6 +216,8 @@ CollisionScene::~CollisionScene() {
 ColliderProxy* CollisionScene::Add(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->collider = &collider;
+    proxy->serial = collider.serial();
+    proxy->owner = &collider.gameObject();
     proxy->bodies = bodies;
     proxy->object = std::make_unique<btCollisionObject>();
     proxy->object->setUserPointer(proxy.get());
@@ -400,15 +411,22 @@ void CollisionScene::EndStep() {
 std::vector<ContactPair> CollisionScene::Detect() {
     std::vector<ContactPair> found;
     dispatcher->sink = &found;
+    dispatcher->keys.clear();
     dispatcher->pass = detections;
     world->performDiscreteCollisionDetection();
     dispatcher->sink = nullptr;
     ++detections;
-    std::sort(found.begin(), found.end(), [](const ContactPair& x, const ContactPair& y) {
-        if (x.a->serial() != y.a->serial()) return x.a->serial() < y.a->serial();
-        return x.b->serial() < y.b->serial();
+    // Sorted through small keys, so the pairs themselves move once.
+    std::vector<Dispatcher::SortKey>& keys = dispatcher->keys;
+    std::sort(keys.begin(), keys.end(), [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) {
+        if (x.a != y.a) return x.a < y.a;
+        return x.b < y.b;
     });
-    return found;
+    std::vector<ContactPair> sorted;
+    sorted.reserve(found.size());
+    for (const Dispatcher::SortKey& key : keys)
+        sorted.push_back(std::move(found[key.index]));
+    return sorted;
 }
 
 namespace {

@@ -20,11 +20,15 @@ class btDefaultCollisionConfiguration;
 
 namespace engine {
 
+class GameObject;
 class Rigidbody;
 
 // The Bullet object of one registered collider and what it was last posed from.
 struct ColliderProxy {
     Collider* collider = nullptr;
+    // The collider's serial and object, kept here for the pair tests.
+    std::uint64_t serial = 0;
+    const GameObject* owner = nullptr;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
     std::size_t index = 0;  // place in CollisionScene::proxies
