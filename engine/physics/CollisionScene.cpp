@@ -21,7 +21,7 @@ constexpr float kBoxMargin = 0.01f;
 // How far ahead of a moving collider its broadphase bounds reach, in halves of its size: a collider
 // moving steadily then crosses its bounds (and has its pairs searched again) every few steps
 // instead of every step. It only widens the candidate pairs; contacts are decided by the shapes.
-constexpr float kBoundsPrediction = 1.0f;
+constexpr float kBoundsPrediction = 2.0f;
 // Rays are cut to this length so single-precision casts stay accurate.
 constexpr float kMaxRayLength = 1e5f;
 
