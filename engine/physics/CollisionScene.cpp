@@ -63,9 +63,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) {
 // a parked one, never within one object or one body, and only on layers the matrix lets touch.
 bool Pairable(const ColliderProxy& p, const ColliderProxy& q) {
     if (p.parked || q.parked) return false;
+    if (p.layerBit && q.layerBit && (p.touchesLayers & q.layerBit) == 0) return false;
     if (p.owner == q.owner) return false;
-    if (p.body && p.body == q.body) return false;
-    return !Physics::GetIgnoreLayerCollision(p.layer, q.layer);
+    return !p.body || p.body != q.body;
 }
 
 // The contact rule of two pairable colliders this step, or none: a trigger on either side makes a
@@ -305,6 +305,9 @@ bool CollisionScene::Refresh(ColliderProxy& proxy) {
     const bool rulesChanged = layer != proxy.layer || body != proxy.body;
     if (rulesChanged || trigger != proxy.trigger || dynamic != proxy.dynamic) proxy.changedAt = detections;
     proxy.layer = layer;
+    const bool validLayer = layer >= 0 && layer < 32;
+    proxy.layerBit = validLayer ? 1u << layer : 0u;
+    proxy.touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
     proxy.trigger = trigger;
     proxy.body = body;
     proxy.dynamic = dynamic;

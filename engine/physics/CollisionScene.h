@@ -42,6 +42,10 @@ struct ColliderProxy {
     bool dynamic = false;
     bool trigger = false;
     int layer = 0;
+    // The layer as a bit and the layers it may touch, from the layer matrix at the last Refresh
+    // (an invalid layer is no bit and touches every layer, as the matrix reads it).
+    unsigned layerBit = 0;
+    unsigned touchesLayers = ~0u;
     // Swept spheres: the world centre at the last physics step, and the one the posed shape starts at.
     bool sweeps = false;
     glm::vec3 sweepFrom{0.0f};
