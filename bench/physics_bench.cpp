@@ -122,7 +122,7 @@ BENCHMARK(BM_PhysicsStep)
     ->Complexity(benchmark::oN);
 
 // The broadphase setting the engine uses: bounds reach one half-size ahead of a moving object.
-constexpr float kBoundsPrediction = 1.0f;
+constexpr float kBoundsPrediction = 2.0f;
 
 // The scene of BM_PhysicsStep built on Bullet alone.
 class BulletTrack {

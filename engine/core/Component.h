@@ -80,15 +80,33 @@ protected:
     virtual void OnApplicationPause(bool /*pauseStatus*/) {}
 
 public:
-    // Contact hooks, called by the physics step with the other side of the pair.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    virtual void OnCollisionStay(const Collision& /*collision*/) {}
-    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    enum class ContactHook : unsigned char {
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit,
+        CollisionEnter,
+        CollisionStay,
+        CollisionExit
+    };
+    // Contact hooks, called by the physics step with the other side of the pair. Component's own
+    // do nothing and tell the physics step that this component has no such hook, so it is not
+    // called again (an override has no reason to call them).
+    virtual void OnTriggerEnter(Collider& /*other*/) { NoHook(ContactHook::TriggerEnter); }
+    virtual void OnTriggerStay(Collider& /*other*/) { NoHook(ContactHook::TriggerStay); }
+    virtual void OnTriggerExit(Collider& /*other*/) { NoHook(ContactHook::TriggerExit); }
+    virtual void OnCollisionEnter(const Collision& /*collision*/) { NoHook(ContactHook::CollisionEnter); }
+    virtual void OnCollisionStay(const Collision& /*collision*/) { NoHook(ContactHook::CollisionStay); }
+    virtual void OnCollisionExit(const Collision& /*collision*/) { NoHook(ContactHook::CollisionExit); }
+    // False once the hook was found to be Component's own.
+    [[nodiscard]] bool MayHandle(ContactHook hook) const {
+        return (noContactHooks & (1u << static_cast<unsigned>(hook))) == 0;
+    }
 
 private:
+    void NoHook(ContactHook hook) {
+        noContactHooks |= static_cast<unsigned char>(1u << static_cast<unsigned>(hook));
+    }
+
     friend class GameObject;
     friend class Scene;
     friend class Scheduler;
@@ -106,8 +124,9 @@ private:
     bool startQueued = false;
     bool awaitingConstruction = false;
     bool destroyed = false;
-    bool noUpdate = false;      // its Update is Component's own
-    bool noLateUpdate = false;  // its LateUpdate is Component's own
+    bool noUpdate = false;             // its Update is Component's own
+    bool noLateUpdate = false;         // its LateUpdate is Component's own
+    unsigned char noContactHooks = 0;  // bits of the ContactHooks that are Component's own
     size_t sceneIndex = 0;
     std::vector<uint64_t> routineIds;
     std::vector<Method> methods;

@@ -21,7 +21,7 @@ constexpr float kBoxMargin = 0.01f;
 // How far ahead of a moving collider its broadphase bounds reach, in halves of its size: a collider
 // moving steadily then crosses its bounds (and has its pairs searched again) every few steps
 // instead of every step. It only widens the candidate pairs; contacts are decided by the shapes.
-constexpr float kBoundsPrediction = 1.0f;
+constexpr float kBoundsPrediction = 2.0f;
 // Rays are cut to this length so single-precision casts stay accurate.
 constexpr float kMaxRayLength = 1e5f;
 
@@ -63,9 +63,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) {
 // a parked one, never within one object or one body, and only on layers the matrix lets touch.
 bool Pairable(const ColliderProxy& p, const ColliderProxy& q) {
     if (p.parked || q.parked) return false;
-    if (&p.collider->gameObject() == &q.collider->gameObject()) return false;
-    if (p.body && p.body == q.body) return false;
-    return !Physics::GetIgnoreLayerCollision(p.layer, q.layer);
+    if (p.layerBit && q.layerBit && (p.touchesLayers & q.layerBit) == 0) return false;
+    if (p.owner == q.owner) return false;
+    return !p.body || p.body != q.body;
 }
 
 // The contact rule of two pairable colliders this step, or none: a trigger on either side makes a
@@ -120,6 +120,13 @@ public:
 
     std::vector<ContactPair>* sink = nullptr;
     std::uint64_t pass = 0;  // this detection pass
+    // The (a, b) serials of each recorded pair and its place in the sink, to sort by.
+    struct SortKey {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::size_t index;
+    };
+    std::vector<SortKey> keys;
 
 private:
     // One pair of the cache; true to drop it from the cache.
@@ -152,7 +159,7 @@ private:
 
     // Records the pair when a point of its manifolds touches.
     void Record(const ColliderProxy& p0, const ColliderProxy& p1, ContactKind kind) {
-        const bool zeroFirst = p0.collider->serial() < p1.collider->serial();
+        const bool zeroFirst = p0.serial < p1.serial;
         const ColliderProxy& a = zeroFirst ? p0 : p1;
         const ColliderProxy& b = zeroFirst ? p1 : p0;
         ContactPair found{a.collider, b.collider, kind, a.body, b.body, {}};
@@ -171,7 +178,9 @@ private:
                 found.points.push_back({at, ToGlm(point.m_normalWorldOnB) * towardsA, point.getDistance()});
             }
         }
-        if (touching) sink->push_back(std::move(found));
+        if (!touching) return;
+        keys.push_back({a.serial, b.serial, sink->size()});
+        sink->push_back(std::move(found));
     }
 
     btManifoldArray manifolds;  // scratch, kept to save an allocation per pair
@@ -201,12 +210,14 @@ CollisionScene::CollisionScene()
 
 CollisionScene::~CollisionScene() {
     for (auto& proxy : proxies)
-        world->removeCollisionObject(proxy->object.get());
+        if (!proxy->queued) world->removeCollisionObject(proxy->object.get());
 }
 
 ColliderProxy* CollisionScene::Add(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->collider = &collider;
+    proxy->serial = collider.serial();
+    proxy->owner = &collider.gameObject();
     proxy->bodies = bodies;
     proxy->object = std::make_unique<btCollisionObject>();
     proxy->object->setUserPointer(proxy.get());
@@ -215,17 +226,50 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
     // A swept shape joins where it stands: its first sweep starts here.
     proxy->sweepFrom = proxy->sweptFrom = collider.worldCenter();
     Pose(*proxy, collider.transform().localToWorldMatrix(), collider.LocalShape(), false);
-    world->addCollisionObject(proxy->object.get());
-    // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
-    proxy->object->forceActivationState(ISLAND_SLEEPING);
+    // It joins the broadphase with the next batch (InsertQueued), under the id it takes now.
+    proxy->broadphaseId = ++broadphaseIds;
+    proxy->queued = true;
+    proxy->queueIndex = queue.size();
+    queue.push_back(proxy.get());
     proxies.push_back(std::move(proxy));
     return proxies.back().get();
+}
+
+void CollisionScene::InsertQueued() {
+    if (queue.empty()) return;
+    // Bullet's bounding-volume tree grows lopsided when objects arrive in order along a line (a map's
+    // tiles, module after module), and every later insertion and search walks its depth: a batch goes
+    // in shuffled, the same fixed way each time. Bullet orders a pair's two objects by their proxy
+    // ids, which decides the numbers of its contact points, so each object keeps the id of its Add.
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = queue.size() - 1; i > 0; --i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        std::swap(queue[i], queue[static_cast<std::size_t>(state % (i + 1))]);
+    }
+    for (ColliderProxy* proxy : queue) {
+        proxy->queued = false;
+        broadphase->m_gid = proxy->broadphaseId - 1;
+        world->addCollisionObject(proxy->object.get());
+        // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
+        proxy->object->forceActivationState(ISLAND_SLEEPING);
+    }
+    broadphase->m_gid = broadphaseIds;
+    queue.clear();
 }
 
 void CollisionScene::Remove(ColliderProxy* proxy) {
     if (!proxy) return;
     if (proxy->parked) --parkedCount;
-    world->removeCollisionObject(proxy->object.get());
+    if (proxy->queued) {
+        const std::size_t at = proxy->queueIndex;
+        queue[at] = queue.back();
+        queue[at]->queueIndex = at;
+        queue.pop_back();
+    } else {
+        world->removeCollisionObject(proxy->object.get());
+    }
     const std::size_t index = proxy->index;
     if (index + 1 != proxies.size()) {
         std::swap(proxies[index], proxies.back());
@@ -261,6 +305,9 @@ bool CollisionScene::Refresh(ColliderProxy& proxy) {
     const bool rulesChanged = layer != proxy.layer || body != proxy.body;
     if (rulesChanged || trigger != proxy.trigger || dynamic != proxy.dynamic) proxy.changedAt = detections;
     proxy.layer = layer;
+    const bool validLayer = layer >= 0 && layer < 32;
+    proxy.layerBit = validLayer ? 1u << layer : 0u;
+    proxy.touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
     proxy.trigger = trigger;
     proxy.body = body;
     proxy.dynamic = dynamic;
@@ -285,6 +332,7 @@ void CollisionScene::Repair(ColliderProxy& proxy) {
 }
 
 void CollisionScene::Sync() {
+    InsertQueued();
     const bool matrixChanged = layerMatrixVersion != Physics::layerMatrixVersion();
     layerMatrixVersion = Physics::layerMatrixVersion();
     // One pass. A pair made while posing may meet another collider's rules of the last step; every
@@ -355,7 +403,7 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
     proxy.center = c.center;
     proxy.localShape = local;
     proxy.changedAt = detections;
-    if (inWorld) world->updateSingleAabb(proxy.object.get());
+    if (inWorld && proxy.object->getBroadphaseHandle()) world->updateSingleAabb(proxy.object.get());
 }
 
 void CollisionScene::EndStep() {
@@ -366,15 +414,22 @@ void CollisionScene::EndStep() {
 std::vector<ContactPair> CollisionScene::Detect() {
     std::vector<ContactPair> found;
     dispatcher->sink = &found;
+    dispatcher->keys.clear();
     dispatcher->pass = detections;
     world->performDiscreteCollisionDetection();
     dispatcher->sink = nullptr;
     ++detections;
-    std::sort(found.begin(), found.end(), [](const ContactPair& x, const ContactPair& y) {
-        if (x.a->serial() != y.a->serial()) return x.a->serial() < y.a->serial();
-        return x.b->serial() < y.b->serial();
+    // Sorted through small keys, so the pairs themselves move once.
+    std::vector<Dispatcher::SortKey>& keys = dispatcher->keys;
+    std::sort(keys.begin(), keys.end(), [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) {
+        if (x.a != y.a) return x.a < y.a;
+        return x.b < y.b;
     });
-    return found;
+    std::vector<ContactPair> sorted;
+    sorted.reserve(found.size());
+    for (const Dispatcher::SortKey& key : keys)
+        sorted.push_back(std::move(found[key.index]));
+    return sorted;
 }
 
 namespace {

@@ -20,11 +20,15 @@ class btDefaultCollisionConfiguration;
 
 namespace engine {
 
+class GameObject;
 class Rigidbody;
 
 // The Bullet object of one registered collider and what it was last posed from.
 struct ColliderProxy {
     Collider* collider = nullptr;
+    // The collider's serial and object, kept here for the pair tests.
+    std::uint64_t serial = 0;
+    const GameObject* owner = nullptr;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
     std::size_t index = 0;  // place in CollisionScene::proxies
@@ -38,6 +42,10 @@ struct ColliderProxy {
     bool dynamic = false;
     bool trigger = false;
     int layer = 0;
+    // The layer as a bit and the layers it may touch, from the layer matrix at the last Refresh
+    // (an invalid layer is no bit and touches every layer, as the matrix reads it).
+    unsigned layerBit = 0;
+    unsigned touchesLayers = ~0u;
     // Swept spheres: the world centre at the last physics step, and the one the posed shape starts at.
     bool sweeps = false;
     glm::vec3 sweepFrom{0.0f};
@@ -46,6 +54,10 @@ struct ColliderProxy {
     glm::vec3 posedCenter{0.0f};
     // Disabled: kept in the world out of every pair and query until it is enabled again.
     bool parked = false;
+    // Added but not yet in Bullet's broadphase (CollisionScene inserts new colliders in batches).
+    bool queued = false;
+    std::size_t queueIndex = 0;  // place in CollisionScene::queue while queued
+    int broadphaseId = 0;        // Bullet's proxy id, given in the order of Add
     // Enabled bodies of the world, where attached bodies are looked up (null: search every object).
     const std::vector<Rigidbody*>* bodies = nullptr;
     // The detection pass (CollisionScene's count) before which it was last posed or had its rules
@@ -64,7 +76,8 @@ public:
     CollisionScene(const CollisionScene&) = delete;
     CollisionScene& operator=(const CollisionScene&) = delete;
 
-    // Creates and poses the collider's object; the proxy lives until Remove.
+    // Creates and poses the collider's object, which joins Bullet's broadphase with the next Sync (a
+    // batch of new colliders goes in at once, shuffled); the proxy lives until Remove.
     ColliderProxy* Add(Collider& collider);
     void Remove(ColliderProxy* proxy);
     // Takes a proxy out of every pair and query while keeping its Bullet object (a disabled
@@ -74,8 +87,8 @@ public:
     // The world's enabled bodies (kept by PhysicsWorld), so that attached bodies are found without
     // searching every object's components.
     void SetBodies(const std::vector<Rigidbody*>* enabledBodies) { bodies = enabledBodies; }
-    // Reads layers, trigger flags and bodies again and re-poses every collider whose transform or
-    // shape changed since the last sync.
+    // Puts the colliders added since the last sync into the broadphase, reads layers, trigger flags
+    // and bodies again and re-poses every collider whose transform or shape changed since then.
     void Sync();
     // Every eligible pair whose shapes overlap now (touching counts), sorted by (a, b) serials.
     // Call after Sync.
@@ -103,6 +116,8 @@ private:
     void SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld);
     // Offers Bullet's pair cache every pair of `proxy` that overlaps now (after a rule changed).
     void Repair(ColliderProxy& proxy);
+    // Puts the colliders added since the last call into Bullet's broadphase.
+    void InsertQueued();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;
@@ -117,6 +132,8 @@ private:
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;
     std::vector<ColliderProxy*> repairs;  // scratch of Sync
+    std::vector<ColliderProxy*> queue;    // added, not yet in the broadphase
+    int broadphaseIds = 0;                // ids given so far
 };
 
 }  // namespace engine

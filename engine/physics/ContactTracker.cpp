@@ -1,5 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -35,29 +37,53 @@ Collision MakeCollision(const Collider& self, Collider& other, const std::vector
     return collision;
 }
 
-void Call(Component& c, Phase phase, ContactKind kind, Collider& other, const Collision& collision) {
+Component::ContactHook HookOf(Phase phase, ContactKind kind) {
+    using Hook = Component::ContactHook;
     if (kind == ContactKind::Trigger) {
-        if (phase == Phase::Enter) c.OnTriggerEnter(other);
-        if (phase == Phase::Stay) c.OnTriggerStay(other);
-        if (phase == Phase::Exit) c.OnTriggerExit(other);
-    } else {
-        if (phase == Phase::Enter) c.OnCollisionEnter(collision);
-        if (phase == Phase::Stay) c.OnCollisionStay(collision);
-        if (phase == Phase::Exit) c.OnCollisionExit(collision);
+        if (phase == Phase::Enter) return Hook::TriggerEnter;
+        return phase == Phase::Stay ? Hook::TriggerStay : Hook::TriggerExit;
+    }
+    if (phase == Phase::Enter) return Hook::CollisionEnter;
+    return phase == Phase::Stay ? Hook::CollisionStay : Hook::CollisionExit;
+}
+
+void Call(Component& c, Component::ContactHook hook, Collider& other, const Collision& collision) {
+    using Hook = Component::ContactHook;
+    switch (hook) {
+        case Hook::TriggerEnter:
+            c.OnTriggerEnter(other);
+            break;
+        case Hook::TriggerStay:
+            c.OnTriggerStay(other);
+            break;
+        case Hook::TriggerExit:
+            c.OnTriggerExit(other);
+            break;
+        case Hook::CollisionEnter:
+            c.OnCollisionEnter(collision);
+            break;
+        case Hook::CollisionStay:
+            c.OnCollisionStay(collision);
+            break;
+        case Hook::CollisionExit:
+            c.OnCollisionExit(collision);
+            break;
     }
 }
 
-// Calls every live component of `go` (components added meanwhile wait for the next step) while
-// `stillValid` holds; false once it stopped holding.
-template <class StillValid>
-bool SendToObject(GameObject& go, Phase phase, ContactKind kind, Collider& other, const Collision& collision,
-                  const StillValid& stillValid) {
+// Calls every live component of `go` that may have the hook (components added meanwhile wait for
+// the next step) while `stillValid` holds, checked before each call (only a call can change it);
+// false once it stopped holding. The collision is built at the first call that needs it.
+template <class StillValid, class CollisionOf>
+bool SendToObject(GameObject& go, Component::ContactHook hook, Collider& other,
+                  const CollisionOf& collisionOf, const StillValid& stillValid) {
     const auto& components = go.Components();
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!stillValid()) return false;
         Component& c = *components[i];
-        if (c.IsAlive()) Call(c, phase, kind, other, collision);
+        if (!c.IsAlive() || !c.MayHandle(hook)) continue;
+        if (!stillValid()) return false;
+        Call(c, hook, other, collisionOf());
     }
     return true;
 }
@@ -70,10 +96,17 @@ void SendToSide(Phase phase, ContactKind kind, Collider& self, Collider& other,
     GameObject& own = self.gameObject();
     Rigidbody* body = self.attachedRigidbody();
     GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
-    Collision collision;
-    if (kind == ContactKind::Collision) collision = MakeCollision(self, other, points, selfIsA);
-    if (!SendToObject(own, phase, kind, other, collision, stillValid)) return;
-    if (bodyObject) SendToObject(*bodyObject, phase, kind, other, collision, stillValid);
+    const Component::ContactHook hook = HookOf(phase, kind);
+    std::optional<Collision> collision;
+    const auto collisionOf = [&]() -> const Collision& {
+        if (!collision) {
+            collision.emplace();
+            if (kind == ContactKind::Collision) *collision = MakeCollision(self, other, points, selfIsA);
+        }
+        return *collision;
+    };
+    if (!SendToObject(own, hook, other, collisionOf, stillValid)) return;
+    if (bodyObject) SendToObject(*bodyObject, hook, other, collisionOf, stillValid);
 }
 
 void DeliverBoth(Phase phase, ContactKind kind, Collider& a, Collider& b,
@@ -91,6 +124,7 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
         Key key;
         const ContactPair* pair;  // null for exits
         Contact contact;
+        std::map<Key, Contact>::iterator at;  // the contact found by the merge (exits and stays)
     };
     std::vector<Event> exits;
     std::vector<Event> touches;
@@ -98,24 +132,29 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
     for (const ContactPair& pair : found) {
         const Key key{pair.a->serial(), pair.b->serial()};
         for (; old != current.end() && old->first < key; ++old)
-            exits.push_back({Phase::Exit, old->first, nullptr, old->second});
+            exits.push_back({Phase::Exit, old->first, nullptr, old->second, old});
         const Contact contact{pair.a, pair.b, pair.kind};
         if (old != current.end() && old->first == key) {
             const bool sameKind = old->second.kind == pair.kind;
-            if (!sameKind) exits.push_back({Phase::Exit, old->first, nullptr, old->second});
-            touches.push_back({sameKind ? Phase::Stay : Phase::Enter, key, &pair, contact});
+            if (!sameKind) exits.push_back({Phase::Exit, old->first, nullptr, old->second, old});
+            touches.push_back({sameKind ? Phase::Stay : Phase::Enter, key, &pair, contact, old});
             ++old;
         } else {
-            touches.push_back({Phase::Enter, key, &pair, contact});
+            touches.push_back({Phase::Enter, key, &pair, contact, current.end()});
         }
     }
     for (; old != current.end(); ++old)
-        exits.push_back({Phase::Exit, old->first, nullptr, old->second});
+        exits.push_back({Phase::Exit, old->first, nullptr, old->second, old});
 
-    // Callbacks may disable colliders; Leave then removes their contacts, so each event looks its
-    // contact up again before it acts.
+    // Callbacks may disable colliders; Leave then removes their contacts, so once it has, each
+    // event looks its contact up again before it acts. This pass erases only the exits' own
+    // contacts, and no stay shares its key with an exit.
+    const std::uint64_t mergedAt = leaveErasures;
+    const auto lookUp = [&](const Event& e) {
+        return leaveErasures == mergedAt ? e.at : current.find(e.key);
+    };
     for (const Event& e : exits) {
-        auto it = current.find(e.key);
+        auto it = lookUp(e);
         if (it == current.end() || it->second.kind != e.contact.kind) continue;
         current.erase(it);
         DeliverBoth(Phase::Exit, e.contact.kind, *e.contact.a, *e.contact.b, nullptr);
@@ -130,7 +169,7 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
             DeliverEnter(e.key, a, b, e.contact.kind, e.pair->points);
             continue;
         }
-        auto it = current.find(e.key);
+        auto it = lookUp(e);
         if (it == current.end() || it->second.kind != e.contact.kind) continue;
         DeliverBoth(Phase::Stay, e.contact.kind, a, b, &e.pair->points);
     }
@@ -155,6 +194,7 @@ void ContactTracker::Leave(Collider& leaving, bool deliverExits) {
         if (it->second.a == &leaving || it->second.b == &leaving) {
             left.push_back(it->second);
             it = current.erase(it);
+            ++leaveErasures;
         } else {
             ++it;
         }

@@ -59,6 +59,7 @@ private:
                       const std::vector<ContactPoint>& points);
 
     std::map<Key, Contact> current;
+    std::uint64_t leaveErasures = 0;  // contacts Leave has erased, so Process knows its iterators hold
 };
 
 }  // namespace engine

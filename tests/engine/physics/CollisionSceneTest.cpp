@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
@@ -247,6 +250,40 @@ TEST_F(CollisionSceneTest, RestingPairsReportEveryStepAndSeeEveryChange) {
     pad->transform().SetPosition({0, 1.02f, 0});  // lifted clear, still within the broadphase's margin
     StepFrames(1);
     EXPECT_EQ(Take(), (Journal{"ground.TriggerExit(pad)"}));
+}
+
+// New colliders join the broadphase together before the next step or query: a long row laid in
+// one frame is seen by queries at once and meets a crate in the order of the row, and colliders
+// hidden, shown or destroyed before they joined behave as if they had joined at once.
+TEST_F(CollisionSceneTest, CollidersAddedInOneFrameAreSeenAtOnceAndMeetAsBefore) {
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "tile" + std::to_string(i);
+        row.push_back(At(name.c_str(), {0, 0, static_cast<float>(i)}));
+        AddBox(row.back(), {1, 1, 1}, true);
+    }
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({{0, 5, 120.2f}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "tile120");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 60.5f}, 0.1f).size(), 2u);
+
+    GameObject* crate = At("crate", {0, 0.9f, 99.5f});
+    AddBox(crate, {0.4f, 1, 2.2f});  // over tiles 98 to 101
+    Log(crate);
+    GameObject* gone = At("gone", {0, 0, 99.5f});
+    AddSphere(gone, 0.5f, true);
+    Log(gone);
+    scene->Destroy(gone);
+    row[100]->SetActive(false);
+    row[99]->SetActive(false);
+    row[99]->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"crate.TriggerEnter(tile98)", "crate.TriggerEnter(tile99)",
+                               "crate.TriggerEnter(tile101)"}));
+    row[100]->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"crate.TriggerStay(tile98)", "crate.TriggerStay(tile99)",
+                               "crate.TriggerEnter(tile100)", "crate.TriggerStay(tile101)"}));
 }
 
 }  // namespace

@@ -247,4 +247,32 @@ TEST_F(ContactTrackerTest, SceneTeardownSendsNoExits) {
     EXPECT_TRUE(Take().empty());
 }
 
+// A component that hears only stays, beside one that hears nothing: each hook reaches exactly the
+// components that have it, step after step, whatever the other components of the object lack.
+class StayOnly final : public engine::Component {
+public:
+    explicit StayOnly(Journal& journal) : journal(journal) {}
+    void OnTriggerStay(engine::Collider& other) override {
+        journal.push_back("stay(" + other.gameObject().name() + ")");
+    }
+    Journal& journal;
+};
+class Silent final : public engine::Component {};
+
+TEST_F(ContactTrackerTest, EachHookReachesTheComponentsThatHaveIt) {
+    GameObject* gate = At("gate", {0, 0, 0});
+    AddBox(gate, glm::vec3(1.0f), true);
+    gate->AddComponent<Silent>();
+    gate->AddComponent<StayOnly>(journal);
+    Log(gate);
+    GameObject* runner = At("runner", {0, 0, 0});
+    AddSphere(runner, 0.25f);
+    StepFrames(3);
+    EXPECT_EQ(Take(), (Journal{"gate.TriggerEnter(runner)", "stay(runner)", "gate.TriggerStay(runner)",
+                               "stay(runner)", "gate.TriggerStay(runner)"}));
+    runner->transform().SetPosition({3, 0, 0});
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"gate.TriggerExit(runner)"}));
+}
+
 }  // namespace
