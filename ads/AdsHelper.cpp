@@ -7,6 +7,7 @@
 #include "ads/AdsBase.h"
 #include "ads/AdsWalk.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Prefs.h"
 #include "engine/util/Clock.h"
@@ -92,7 +93,8 @@ AdsBase* AdsHelper::FindAdapter(int id) const {
 engine::Routine AdsHelper::loadStart() {
     co_await engine::Wait(1.0);
     GameHelper::loadAppOpenAdFull();
-    if (isFullLoadStart) loadFull4ThisTurn(false, PlayerPrefsUtil::Level.Get() + 2, false, nullptr);
+    if (isFullLoadStart)
+        loadFull4ThisTurn(false, SaturatingAdd(PlayerPrefsUtil::Level.Get(), 2), false, nullptr);
     if (isGiftLoadStart) loadGift4ThisTurn(nullptr);
 }
 

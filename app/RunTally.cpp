@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "engine/util/Format.h"
 #include "platform/CallJournal.h"
 
@@ -29,8 +30,8 @@ std::string Seconds(double seconds) {
 SaveSnapshot SaveSnapshot::Read() {
     return {PlayerPrefsUtil::CurrentCoinPlayer.Get(), PlayerPrefsUtil::CurrentDiamond.Get(),
             PlayerPrefsUtil::CurrentKeyPlayer.Get(),
-            PlayerPrefsUtil::ATKLevel.Get() + PlayerPrefsUtil::DEFLevel.Get() +
-                PlayerPrefsUtil::CoinHavestLevel.Get()};
+            SaturatingAdd(SaturatingAdd(PlayerPrefsUtil::ATKLevel.Get(), PlayerPrefsUtil::DEFLevel.Get()),
+                          PlayerPrefsUtil::CoinHavestLevel.Get())};
 }
 
 void RunTally::CountLevel(const LevelReport& level) {
@@ -75,7 +76,7 @@ std::vector<std::string> RunTally::Lines() const {
         engine::Format("summary  coins {0} -> {1}  diamonds {2} -> {3}  keys {4} -> {5}", start.coins,
                        end.coins, start.diamonds, end.diamonds, start.keys, end.keys),
         engine::Format("summary  upgrades {0}  purchases {1}  base towers {2}  conquests {3}",
-                       end.statLevels - start.statLevels, purchases, baseTowers, conquests),
+                       SaturatingSub(end.statLevels, start.statLevels), purchases, baseTowers, conquests),
         engine::Format("summary  ads shown {0}  closed {1}  events sent {2}  queued {3}", adsShown, adsClosed,
                        eventsSent, eventsQueued),
         "summary  simulated " + Seconds(simulatedSeconds) + " s  wall " + Seconds(wallSeconds) +

@@ -6,6 +6,7 @@
 #include "base/UiBits.h"
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
+#include "core/Saturating.h"
 #include "core/UIController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -321,7 +322,7 @@ engine::Routine BuildingSystem::RevengeFromMenu(InfoOtherPlayer other) {
 void BuildingSystem::BackToMainBase() {
     if (PlayerPrefsUtil::Level.Get() >= kInterstitialLevel && canWatchAds)
         if (kalvo::sdk::AdsHelper* ads = kalvo::sdk::AdsHelper::Instance)
-            ads->showFull(false, PlayerPrefsUtil::Level.Get() - 1, "Building", true, nullptr);
+            ads->showFull(false, SaturatingSub(PlayerPrefsUtil::Level.Get(), 1), "Building", true, nullptr);
     if (BuildingPanel* panel = buildingPanel.Get()) SetActive(panel->endBattlePanel, false);
     canWatchAds = true;
     TransitionIn(BaseCamera());

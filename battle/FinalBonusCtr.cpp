@@ -11,6 +11,7 @@
 #include "core/GameStates.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
+#include "core/Saturating.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
 #include "engine/core/Transform.h"
@@ -162,8 +163,8 @@ engine::Routine FinalBonusCtr::ChestSequence() {
     if (LevelController* builder = LevelController::Instance) builder->FinishBonus();
     co_await engine::Wait(3.0);
     auto* ads = kalvo::sdk::AdsHelper::Instance;
-    if (!ads ||
-        !ads->showFull(false, PlayerPrefsUtil::Level.Get() - 1, "BonnusLevel", true, &OnInterstitialDone))
+    if (!ads || !ads->showFull(false, SaturatingSub(PlayerPrefsUtil::Level.Get(), 1), "BonnusLevel", true,
+                               &OnInterstitialDone))
         OpenEndPanelOnce();
 }
 

@@ -1,9 +1,9 @@
 // Saved army documents and army configurations; a configuration's canonical text is stable.
-#include "battle/BaseEnemyObj.h"
-#include "runner/ArmyConfig.h"
 #include "runner/ArmyDocument.h"
-#include "runner/LevelText.h"
+#include "battle/BaseEnemyObj.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "runner/ArmyConfig.h"
+#include "runner/LevelText.h"
 
 void FuzzOne(std::string_view input) {
     (void)ArmyDocument::Read(input);

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "runner/LevelText.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "runner/LevelText.h"
 
 void FuzzOne(std::string_view input) {
     if (const auto value = LevelText::ParseInt32(input)) {

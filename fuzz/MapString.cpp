@@ -1,7 +1,7 @@
 // Level map strings: what reads whole writes back to the same codes.
-#include "runner/LevelText.h"
 #include "runner/MapString.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "runner/LevelText.h"
 
 void FuzzOne(std::string_view input) {
     const auto codes = MapString::Parse(input);

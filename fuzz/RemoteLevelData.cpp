@@ -1,6 +1,6 @@
 // Level maps and armies from remote configuration, stored into a fresh in-memory store each time.
-#include "engine/data/Prefs.h"
 #include "runner/RemoteLevelData.h"
+#include "engine/data/Prefs.h"
 #include "fuzz/support/FuzzTarget.h"
 
 void FuzzOne(std::string_view input) {
