@@ -172,6 +172,12 @@ void Autoplay::BeforeFrame() {
                 (void)TapFirstActive({std::string(panels::kCloseButton)});
                 return;
             }
+            // A bonus level laid for this turn starts by itself from the menu: no visit may start
+            // on top of it.
+            if (game.master && game.master->isBonusLevel) {
+                PressStart();
+                return;
+            }
             if (!conquestDone && conquestVisit.Wanted()) {
                 conquestDone = true;
                 conquestStartFrame = frame;
