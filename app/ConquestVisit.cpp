@@ -21,6 +21,8 @@ constexpr int kMenuAttackLevel = 5;
 constexpr int kResultReadFrames = 40 * 4;
 // Frames the own base stands before the way back to the menu.
 constexpr int kSettleFrames = 40;
+// Frames the way back may take before the base's own back button is pressed anyway.
+constexpr int kLeaveWaitFrames = 400;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -55,6 +57,7 @@ void ConquestVisit::Begin() {
     report = {};
     resultFrames = 0;
     leaveFrames = 0;
+    leaveWaitFrames = 0;
     step = Step::Search;
 }
 
@@ -127,7 +130,11 @@ std::optional<ConquestReport> ConquestVisit::BeforeFrame() {
         case Step::Leave:
             // Back in the own base once its group bar shows again after the clouds.
             if (Active(panel->openGrControl) && !Active(panel->endBattlePanel)) ++leaveFrames;
-            if (leaveFrames > kSettleFrames && Active(panel->backToMenuBtn)) {
+            // The result panel may still be up when the first tap came too early: tap it again.
+            if (Active(panel->endBattlePanel) && ++leaveWaitFrames % kSettleFrames == 0)
+                finger.TapElement("endBattlePanel/backToMainBase");
+            if ((leaveFrames > kSettleFrames || leaveWaitFrames > kLeaveWaitFrames) &&
+                Active(panel->backToMenuBtn)) {
                 finger.TapElement("buildingPanel/backToMenuButton");
                 step = Step::Done;
                 return report;

@@ -49,6 +49,7 @@ private:
     Step step = Step::Done;
     int resultFrames = 0;
     int leaveFrames = 0;
+    int leaveWaitFrames = 0;
     int warriorsBefore = 0;
     ConquestReport report;
 };
