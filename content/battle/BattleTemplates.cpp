@@ -12,6 +12,7 @@
 #include "battle/EnemyColliderHandle.h"
 #include "battle/EnemyTroopAnimator.h"
 #include "battle/PoolEnemy.h"
+#include "content/ContentParts.h"
 #include "content/battle/BattleContent.h"
 #include "content/effects/EffectsContent.h"
 #include "content/fighters/FighterContent.h"
@@ -39,18 +40,8 @@ constexpr float kBossRadius = 0.9f;
 constexpr float kBossHeight = 3.6f;
 constexpr int kBossCostumes = 8;
 
-engine::GameObject* Child(engine::Scene& scene, engine::GameObject& parent, std::string name,
-                          const glm::vec3& localPosition = glm::vec3(0.0f)) {
-    engine::GameObject* child = scene.CreateGameObject(std::move(name), &parent.transform());
-    child->transform().SetLocalPosition(localPosition);
-    return child;
-}
-
 engine::Animator* AddAnimator(engine::GameObject& object, std::string_view controller) {
-    auto* animator = object.AddComponent<engine::Animator>();
-    if (!animator->SetController(controller))
-        engine::Log::Debug("battle content: no animation controller " + std::string(controller));
-    return animator;
+    return content::AddAnimator(object, controller, "battle content");
 }
 
 void AddHitBox(engine::Scene& scene, engine::GameObject& fighter, float radius, float height) {

@@ -3,6 +3,7 @@
 
 #include "battle/AttackZoneAlly.h"
 #include "battle/BonusLevelController.h"
+#include "content/ContentParts.h"
 #include "content/bonus/BonusContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -32,13 +33,6 @@ constexpr float kPitsEndZ = 14.0f;
 constexpr float kFloorHalfWidth = 10.0f;
 // The top of the dead zone, deep in the pits.
 constexpr float kDeadZoneTop = -4.0f;
-
-engine::GameObject* Child(engine::Scene& scene, engine::GameObject& parent, std::string name,
-                          const glm::vec3& localPosition = glm::vec3(0.0f)) {
-    engine::GameObject* child = scene.CreateGameObject(std::move(name), &parent.transform());
-    child->transform().SetLocalPosition(localPosition);
-    return child;
-}
 
 engine::BoxCollider* Box(engine::GameObject& object, const glm::vec3& size, bool trigger) {
     auto* box = object.AddComponent<engine::BoxCollider>();

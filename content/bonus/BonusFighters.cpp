@@ -9,6 +9,7 @@
 #include "battle/EnemyAnimationEvent.h"
 #include "battle/EnemyColliderHandle.h"
 #include "battle/EnemyLevelBonus.h"
+#include "content/ContentParts.h"
 #include "content/battle/BattleContent.h"
 #include "content/bonus/BonusBossMuzzle.h"
 #include "content/bonus/BonusContent.h"
@@ -87,18 +88,8 @@ void RegisterClips() {
                         {"ShootDown", 0.6f, {At(0.3f, "PlayPistolFX")}}});
 }
 
-engine::GameObject* Child(engine::Scene& scene, engine::GameObject& parent, std::string name,
-                          const glm::vec3& localPosition = glm::vec3(0.0f)) {
-    engine::GameObject* child = scene.CreateGameObject(std::move(name), &parent.transform());
-    child->transform().SetLocalPosition(localPosition);
-    return child;
-}
-
 engine::Animator* AddAnimator(engine::GameObject& object, std::string_view controller) {
-    auto* animator = object.AddComponent<engine::Animator>();
-    if (!animator->SetController(controller))
-        engine::Log::Debug("bonus content: no animation controller " + std::string(controller));
-    return animator;
+    return content::AddAnimator(object, controller, "bonus content");
 }
 
 // The enemy's falling body: a solid box tagged "EnemyChars" on the model, and a dynamic body on the
