@@ -21,12 +21,14 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/media/RenderSettings.h"
+#include "engine/media/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "sdk/FIRhelper.h"
+#include "sdk/FlagManager.h"
 #include "server/ApiIdentity.h"
 #include "server/LogEventApi.h"
 
@@ -111,6 +113,7 @@ void ConquerSystemController::ClearBattle() {
     listAnchor.clear();
     anchorAllySpawn = anchorAllyMove = anchorEnemySpawn = anchorEnemyMove = nullptr;
     endAnchor.clear();
+    anchorPosDeploy.clear();
     isStarted = false;
 }
 
@@ -120,6 +123,7 @@ void ConquerSystemController::LoadInfoBattle(const InfoOtherPlayer& otherPlayer)
     engine::RenderSettings::fogEndDistance = kFogEnd;
     totalTimeFight = 0.0f;
     isEnd = isDance = isStarted = false;
+    looksRandom.Seed(kLooksSeed);
     otherPlayerObj = otherPlayer;
     if (GameMaster* master = GameMaster::Instance) master->otherUserId = otherPlayer.otherPlayerID;
     if (BuildingSystem* system = BuildingSystem::Instance)
@@ -234,7 +238,9 @@ void ConquerSystemController::StartBattle() {
 
 engine::Routine ConquerSystemController::StartSequence() {
     co_await engine::Wait(kStartFirst);
-    if (BuildingSystem* system = BuildingSystem::Instance)
+    PaintFlag();
+    if (BuildingSystem* system = BuildingSystem::Instance) {
+        system->TransitionOut(mainCam.Get());
         if (BuildingPanel* panel = system->buildingPanel.Get()) {
             if (engine::Text* target = panel->targetAttack.Get()) {
                 target->SetText(otherPlayerObj.otherPlayerName);
@@ -242,6 +248,8 @@ engine::Routine ConquerSystemController::StartSequence() {
             }
             panel->DisplayAvatar();
         }
+    }
+    TurnCamera(kFightPitch, kCameraTurnSeconds);
     kalvo::sdk::FIRhelper::logEvent("fight_battle");
     co_await engine::Wait(kStartPrepare);
     PrepareBattle();
@@ -262,10 +270,59 @@ engine::Routine ConquerSystemController::StartSequence() {
     };
     run(listAlly, anchorAllySpawn, anchorAllyMove);
     run(listEnemy, anchorEnemySpawn, anchorEnemyMove);
+    if (engine::Transform* camera = Camera())
+        if (const WarriorObj* first = FirstAttacker())
+            engine::Tweens::Move(
+                *camera, {camera->position().x, kFightHeight, first->transform().position().z - kMoveBehind},
+                kCameraMoveSeconds);
     co_await engine::Wait(kStartFight);
     for (const int type : {3, 4})
         if (auto* tower = dynamic_cast<DefendTower*>(Anchor(type))) tower->Attack();
     isStarted = true;
+}
+
+void ConquerSystemController::PaintFlag() {
+    const BuildingInfo* main = Anchor(0);
+    engine::GameObject* model = main ? main->currentBuilding.Get() : nullptr;
+    engine::Transform* flag = model ? model->transform().Find("Flag") : nullptr;
+    engine::Transform* mesh = flag ? flag->GetChild(0) : nullptr;
+    auto* renderer = mesh ? mesh->gameObject().GetComponent<engine::Renderer>() : nullptr;
+    if (!renderer) {
+        engine::Log::Debug("conquest: the main tower of " + otherPlayerObj.otherPlayerName +
+                           " shows no flag");
+        return;
+    }
+    const std::string& code = otherPlayerObj.otherCountryCode;
+    if (auto sprite = kalvo::sdk::FlagManager::Instance().getFlagTexture(
+            code.size() >= 2 ? code : kDefaultCountry, kDefaultCountry))
+        renderer->material().mainTexture = sprite->name;
+}
+
+// ---- The battle camera.
+
+engine::Transform* ConquerSystemController::Camera() const {
+    engine::GameObject* camera = mainCam.Get();
+    return camera ? &camera->transform() : nullptr;
+}
+
+const WarriorObj* ConquerSystemController::FirstAttacker() const {
+    return listAlly.empty() ? nullptr : listAlly.front().Get();
+}
+
+void ConquerSystemController::TurnCamera(float pitch, float seconds) {
+    engine::Transform* camera = Camera();
+    if (!camera) return;
+    const glm::vec3 euler = camera->eulerAngles();
+    engine::Tweens::Rotate(*camera, {pitch, euler.y, euler.z}, seconds);
+}
+
+void ConquerSystemController::PlaceCamera() {
+    engine::Transform* camera = Camera();
+    const WarriorObj* first = FirstAttacker();
+    if (!camera || !first || isDance) return;
+    // The camera's moves run after the frame's updates, so while one runs it has the last word.
+    camera->SetPosition(
+        {transform().position().x, camera->position().y, first->transform().position().z - kFollowBehind});
 }
 
 void ConquerSystemController::PrepareBattle() {
@@ -316,6 +373,7 @@ void ConquerSystemController::ForEachFighter(const std::function<void(WarriorObj
 }
 
 void ConquerSystemController::Update() {
+    PlaceCamera();
     if (!isStarted) return;
     totalTimeFight += engine::Time::deltaTime();
     for (const engine::Ref<WarriorObj>& member : listAlly)
@@ -362,22 +420,74 @@ BuildingInfo* ConquerSystemController::Anchor(int index) const {
                                                        : nullptr;
 }
 
-engine::Routine ConquerSystemController::TakeDown(BuildingInfo* tower, std::string countrycode) {
+engine::Routine ConquerSystemController::TakeDown(BuildingInfo* tower, std::string countrycode, bool shoot) {
     if (!tower || tower->level < 1 || tower->isDestroyed != 0) co_return;
     const engine::Ref<BuildingInfo> held(tower);
     for (const engine::Ref<WarriorObj>& member : listAlly)
         if (WarriorObj* fighter = member.Get()) {
             fighter->warriorState = WarriorState::Attack;
+            if (engine::Animator* animator = fighter->anim.Get(); animator && shoot)
+                animator->CrossFadeInFixedTime("Shoot1", looksRandom.Range(kShootFadeMin, kShootFadeMax));
             fighter->transform().LookAt(tower->transform().position());
         }
     co_await engine::Wait(kTowerStepSeconds);
     if (BuildingInfo* live = held.Get()) live->Damage(kRuinDamage, countrycode);
 }
 
+void ConquerSystemController::Walk() {
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("BattleCrowd", 1.0f);
+    const WarriorObj* first = FirstAttacker();
+    const engine::GameObject* end = endAnchor.empty() ? nullptr : endAnchor.front().Get();
+    const float walk = first && end ? end->transform().position().z - first->transform().position().z : 0.0f;
+    anchorPosDeploy.clear();
+    if (end)
+        if (PlayerBuilding* base = otherBuilding.Get())
+            anchorPosDeploy =
+                base->DeloyPosition(end->transform().position(), static_cast<int>(listAlly.size()),
+                                    kFormationRow, kFormationAcross, 1.0f);
+    for (std::size_t i = 0; i < listAlly.size(); ++i)
+        if (WarriorObj* fighter = listAlly[i].Get()) {
+            engine::Transform& body = fighter->transform();
+            body.SetRotation(glm::quat(1, 0, 0, 0));
+            if (i < anchorPosDeploy.size()) body.LookAt(anchorPosDeploy[i]);
+            engine::Tweens::MoveZ(body, body.position().z + walk, kRunSeconds).SetEase(engine::Ease::Linear);
+            if (engine::Animator* animator = fighter->anim.Get())
+                animator->CrossFadeInFixedTime("Run", 0.01f);
+            fighter->warriorState = WarriorState::Other;
+        }
+}
+
+void ConquerSystemController::Dance() {
+    isDance = true;
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("BattleCrowd", 1.0f);
+    if (engine::Transform* camera = Camera())
+        if (const WarriorObj* first = FirstAttacker()) {
+            engine::Tweens::Move(
+                *camera,
+                {transform().position().x, kDanceHeight, first->transform().position().z - kMoveBehind},
+                kDanceCameraSeconds);
+            TurnCamera(kDancePitch, kDanceCameraSeconds);
+        }
+    for (const engine::Ref<WarriorObj>& member : listAlly)
+        if (WarriorObj* fighter = member.Get()) {
+            fighter->warriorState = WarriorState::Other;
+            engine::Tweens::Rotate(fighter->transform(), {0.0f, 180.0f, 0.0f}, kDanceTurnSeconds)
+                .OnComplete([animator = fighter->anim] {
+                    if (engine::Animator* dancer = animator.Get())
+                        dancer->CrossFadeInFixedTime("Dance", kDanceFadeSeconds);
+                });
+        }
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("winning", 0.7f);
+}
+
 engine::Routine ConquerSystemController::EndSequence(bool isWin) {
     engine::Log::Debug("TotalTime = " + std::to_string(totalTimeFight));
     Myapi::LogEventApi::Instance().logAttack(isWin);
     PlayerPrefsUtil::CurrentChanceAttack.Set(std::max(PlayerPrefsUtil::CurrentChanceAttack.Get() - 1, 0));
+    if (engine::Transform* camera = Camera()) {
+        engine::Tweens::MoveY(*camera, camera->position().y + kEndRise, kCameraMoveSeconds);
+        TurnCamera(kFightPitch, kCameraTurnSeconds);
+    }
     if (!isWin) {
         co_await engine::Wait(kLossPanelDelay);
         Finish(false);
@@ -385,37 +495,18 @@ engine::Routine ConquerSystemController::EndSequence(bool isWin) {
     }
     // The defence towers, then the walk to the base and its warrior, hero and main towers.
     for (const int tower : {3, 4}) {
-        co_await TakeDown(Anchor(tower), "");
+        co_await TakeDown(Anchor(tower), "", false);
         if (listAlly.empty()) {
             Finish(false);
             co_return;
         }
     }
-    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("BattleCrowd", 1.0f);
-    const WarriorObj* first = listAlly.front().Get();
-    const float walk = first && !endAnchor.empty() && endAnchor.front()
-                           ? endAnchor.front()->transform().position().z - first->transform().position().z
-                           : 0.0f;
-    for (const engine::Ref<WarriorObj>& member : listAlly)
-        if (WarriorObj* fighter = member.Get()) {
-            fighter->warriorState = WarriorState::Other;
-            if (engine::Animator* animator = fighter->anim.Get())
-                animator->CrossFadeInFixedTime("Run", 0.01f);
-            engine::Tweens::MoveZ(fighter->transform(), fighter->transform().position().z + walk,
-                                  kRunSeconds);
-        }
+    Walk();
     co_await engine::Wait(kRunSeconds);
-    co_await TakeDown(Anchor(1), "");
-    co_await TakeDown(Anchor(2), "");
-    co_await TakeDown(Anchor(0), otherPlayerObj.otherCountryCode);
-    isDance = true;
-    for (const engine::Ref<WarriorObj>& member : listAlly)
-        if (WarriorObj* fighter = member.Get()) {
-            fighter->warriorState = WarriorState::Other;
-            if (engine::Animator* animator = fighter->anim.Get())
-                animator->CrossFadeInFixedTime("Dance", 0.1f);
-        }
-    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("winning", 0.7f);
+    co_await TakeDown(Anchor(1), "", true);
+    co_await TakeDown(Anchor(2), "", true);
+    co_await TakeDown(Anchor(0), otherPlayerObj.otherCountryCode, true);
+    Dance();
     co_await engine::Wait(kDanceSeconds);
     Finish(true);
 }

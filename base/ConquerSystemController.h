@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/util/Random.h"
 
 class BuildingInfo;
 class PlayerBuilding;
@@ -39,12 +40,37 @@ public:
     static constexpr float kDanceSeconds = 3.0f;
     // Damage that brings down any building of the beaten base.
     static constexpr int kRuinDamage = 99999;
+    // The battle camera: pitch (degrees) while the battle starts and at the end, and at the dance;
+    // heights of the fight and of the dance; distances behind the first attacker while it follows
+    // the attackers and after its moves; seconds of its moves and turns.
+    static constexpr float kFightPitch = 35.0f;
+    static constexpr float kDancePitch = 25.0f;
+    static constexpr float kFightHeight = 210.0f;
+    static constexpr float kDanceHeight = 215.0f;
+    static constexpr float kFollowBehind = 10.0f;
+    static constexpr float kMoveBehind = 20.0f;
+    static constexpr float kEndRise = 10.0f;
+    static constexpr float kCameraTurnSeconds = 1.5f;
+    static constexpr float kCameraMoveSeconds = 1.5f;
+    static constexpr float kDanceCameraSeconds = 2.0f;
+    // The attackers' turn to the camera before they dance, seconds, and the dance's cross-fade.
+    static constexpr float kDanceTurnSeconds = 0.5f;
+    static constexpr float kDanceFadeSeconds = 0.1f;
+    // Bounds of the attackers' cross-fade to shooting at a tower of the beaten base, seconds.
+    static constexpr float kShootFadeMin = 0.1f;
+    static constexpr float kShootFadeMax = 0.5f;
+    // The flag shown for an opponent without a country.
+    static constexpr const char* kDefaultCountry = "us";
+    // Seed of the battle's looks (shots, aims, fades), restarted at every load.
+    static constexpr std::uint32_t kLooksSeed = 0x10C5u;
 
     // ---- Configured: attack warrior, defend warrior, own hero, opponent's hero.
     engine::Template allyPrefab;
     engine::Template enemyPrefab;
     engine::Template heroPrefab;
     engine::Template otherHeroPrefab;
+    // The battle camera; its first child carries the cloud animator.
+    engine::Ref<engine::GameObject> mainCam;
 
     // ---- State.
     // Living attackers (own hero first) and living defenders (opponent's hero first).
@@ -69,6 +95,8 @@ public:
     engine::Ref<engine::GameObject> anchorEnemySpawn;
     engine::Ref<engine::GameObject> anchorEnemyMove;
     std::vector<engine::Ref<engine::GameObject>> endAnchor;
+    // The attackers' places at the end of the win walk.
+    std::vector<glm::vec3> anchorPosDeploy;
     bool isEnd = false;
     bool isDance = false;
     bool isStarted = false;
@@ -105,6 +133,11 @@ public:
     // Loot with the share drawn from 30 to 49.
     [[nodiscard]] static int DrawLoot(int coins);
 
+    // The draws of what the battle only shows (the fighters' shots, the towers' aims, the
+    // attackers' fades), apart from the engine's random so that they never change how a battle
+    // ends.
+    [[nodiscard]] engine::RandomSource& LooksRandom() { return looksRandom; }
+
 protected:
     void Update() override;
     // Hidden, the battle's base and fighters go.
@@ -118,11 +151,22 @@ private:
     engine::Routine StartSequence();
     engine::Routine EndSequence(bool isWin);
     // Brings down `tower` when it stands, after the attackers faced it for 2 s.
-    engine::Routine TakeDown(BuildingInfo* tower, std::string countrycode);
+    engine::Routine TakeDown(BuildingInfo* tower, std::string countrycode, bool shoot);
+    // The win walk: the attackers face their places around the end of the path and march to it.
+    void Walk();
+    void Dance();
+    // Paints the opponent's flag on its main tower.
+    void PaintFlag();
+    // The battle camera follows the first attacker while the attackers stand.
+    void PlaceCamera();
+    [[nodiscard]] engine::Transform* Camera() const;
+    void TurnCamera(float pitch, float seconds);
+    [[nodiscard]] const WarriorObj* FirstAttacker() const;
     void Finish(bool isWin);
     [[nodiscard]] BuildingInfo* Anchor(int index) const;
     void ForEachFighter(const std::function<void(WarriorObj&)>& step) const;
 
     // The levels as loaded, reported on a loss.
     std::vector<int> loadedLevels;
+    engine::RandomStream looksRandom{kLooksSeed};
 };

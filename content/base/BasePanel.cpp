@@ -359,6 +359,7 @@ BuildingSystem* CreateBuildingSystem(Scene& scene, BuildingPanel* panel) {
     camera->AddComponent<engine::Camera>();
     GameObject* clouds = scene.CreateGameObject("Clouds", &camera->transform());
     AddMenuClouds(*clouds);
+    conquest->mainCam = camera;
     auto* scroll = camera->AddComponent<ScrollAndPinch>();
     scroll->mainCam = camera;
     scroll->layer = 1u << kBuildingLayer;

@@ -10,7 +10,6 @@
 #include "base/PlayerBuilding.h"
 #include "base/TowerAttacker.h"
 #include "base/WarriorBuilding.h"
-#include "base/WarriorObj.h"
 #include "content/base/BaseContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -21,6 +20,7 @@
 #include "engine/media/AnimatorController.h"
 #include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 namespace content::base {
 
@@ -94,6 +94,7 @@ DefendTower* AddGun(engine::Scene& scene, DefendTower& tower) {
     auto* attacker = gun->AddComponent<TowerAttacker>();
     attacker->fireRate = kGunFireRate;
     attacker->damage = kGunDamage;
+    attacker->animutionPrefab = engine::TemplateRegistry::Load(kTowerAmmunitionPath);
     attacker->firePoint = {Child(scene, "FirePoint0", *gun, {-1.0f, 0.0f, -1.0f}),
                            Child(scene, "FirePoint1", *gun, {1.0f, 0.0f, -1.0f})};
     return &tower;
@@ -122,15 +123,6 @@ engine::GameObject* BuildWorld(engine::Scene& scene, int world) {
     return root;
 }
 
-// Registers a fighter of the conquest battle: 0 attacker, 1 defender.
-void RegisterFighter(const std::string& name, int type) {
-    engine::TemplateRegistry::Register("Building/Fighter/" + name, [name, type](engine::Scene& scene) {
-        engine::GameObject* fighter = scene.CreateGameObject(name);
-        fighter->AddComponent<WarriorObj>()->type = type;
-        return fighter;
-    });
-}
-
 void RegisterClouds() {
     if (engine::AnimatorControllerTable::Find(kCloudsController)) return;
     engine::AnimatorLayer layer;
@@ -152,6 +144,8 @@ void RegisterClouds() {
 
 void RegisterBaseTemplates() {
     engine::Layers::SetName(kBuildingLayer, std::string(kBuildingLayerName));
+    for (int other = 0; other < 32; ++other)
+        engine::Physics::IgnoreLayerCollision(kBuildingLayer, other, true);
     RegisterClouds();
     RegisterPanelTemplates();
     for (int world = 1; world <= 3; ++world)
@@ -164,10 +158,7 @@ void RegisterBaseTemplates() {
             engine::TemplateRegistry::Register("Building/" + model, Model(model));
         }
     engine::TemplateRegistry::Register(BuildingInfo::kLevel0Model, Model("Level0"));
-    RegisterFighter("Ally", 0);
-    RegisterFighter("Hero", 0);
-    RegisterFighter("Enemy", 1);
-    RegisterFighter("OtherHero", 1);
+    RegisterConquestTemplates();
     for (const char* figure : {"AllyChar", "HeroChar"})
         engine::TemplateRegistry::Register(std::string("Building/") + figure, [figure](engine::Scene& scene) {
             return scene.CreateGameObject(figure);

@@ -43,49 +43,22 @@ constexpr float kBossHighMuzzle = 4.9f;
 constexpr float kBossLowMuzzle = 1.8f;
 constexpr int kAllyHitBoxLayer = 12;  // the crowd's hit-box layer, reached by enemy bullets
 
-struct ClipSpec {
-    std::string_view state;
-    float length;
-    std::vector<engine::AnimationEvent> events;
-};
-
 engine::AnimationEvent At(float time, std::string_view function) {
     return {time, std::string(function), {}};
 }
 
-void RegisterController(std::string_view name, std::string_view owner, const std::vector<ClipSpec>& clips) {
-    engine::AnimatorLayer layer;
-    layer.defaultState = "Idle";
-    for (const ClipSpec& spec : clips) {
-        engine::AnimationClip clip;
-        clip.name = std::string(owner) + "/" + std::string(spec.state);
-        clip.length = spec.length;
-        clip.loop = true;
-        clip.events = spec.events;
-        engine::AnimationClipTable::Register(clip);
-        engine::AnimatorState state;
-        state.name = std::string(spec.state);
-        state.clip = clip.name;
-        layer.states.push_back(std::move(state));
-    }
-    engine::AnimatorController controller;
-    controller.name = std::string(name);
-    controller.layers.push_back(std::move(layer));
-    engine::AnimatorControllerTable::Register(std::move(controller));
-}
-
 // Enemies fire a pistol twice per "Shoot1" loop; allies once per "ShootDown" loop.
 void RegisterClips() {
-    RegisterController(kEnemyController, "BonusEnemy",
-                       {{"Idle", 1.6f, {}},
-                        {"Run", 0.66f, {}},
-                        {"Dance", 2.4f, {}},
-                        {"Shoot1", 0.8f, {At(0.2f, "PlayPistolFX"), At(0.6f, "PlayPistolFX")}}});
-    RegisterController(kAllyController, "BonusAlly",
-                       {{"Idle", 1.6f, {}},
-                        {"Run", 0.66f, {}},
-                        {"Dance", 2.4f, {}},
-                        {"ShootDown", 0.6f, {At(0.3f, "PlayPistolFX")}}});
+    RegisterLoopingController(kEnemyController, "BonusEnemy",
+                              {{"Idle", 1.6f, {}},
+                               {"Run", 0.66f, {}},
+                               {"Dance", 2.4f, {}},
+                               {"Shoot1", 0.8f, {At(0.2f, "PlayPistolFX"), At(0.6f, "PlayPistolFX")}}});
+    RegisterLoopingController(kAllyController, "BonusAlly",
+                              {{"Idle", 1.6f, {}},
+                               {"Run", 0.66f, {}},
+                               {"Dance", 2.4f, {}},
+                               {"ShootDown", 0.6f, {At(0.3f, "PlayPistolFX")}}});
 }
 
 engine::Animator* AddAnimator(engine::GameObject& object, std::string_view controller) {

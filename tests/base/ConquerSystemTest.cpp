@@ -12,7 +12,7 @@
 #include "base/WarriorObj.h"
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
-#include "tests/base/BaseFixture.h"
+#include "tests/base/ConquestFixture.h"
 
 namespace {
 
@@ -154,38 +154,7 @@ namespace {
 
 using kalvo::sdk::PlayerPrefsUtil;
 
-class ConquestBattleTest : public base_test::BaseTest {
-protected:
-    [[nodiscard]] ConquerSystemController& battle() const { return *system().conquerSystem; }
-    void Load(int defenders, int coins = 50000) {
-        InfoOtherPlayer other;
-        other.otherCurrentworld = 1;
-        other.otherPlayerID = "dev-o";
-        other.otherPlayerName = "Oda";
-        other.otherCurrentCoin = coins;
-        other.otherDefendWarrior = defenders;
-        other.otherCountryCode = "fr";
-        other.buildingInfos = {{0, 3}, {1, 2}, {2, 2}, {3, 1}, {4, 1}};
-        battle().LoadInfoBattle(other);
-    }
-    static void SetSide(const std::vector<engine::Ref<WarriorObj>>& side, float damage, float health) {
-        for (const auto& fighter : side) {
-            fighter->damage = damage;
-            fighter->health = health;
-        }
-    }
-    void Powers(int attack, int defence) {
-        for (const int type : {3, 4})
-            dynamic_cast<DefendTower&>(*battle().otherBuilding->BuildingOfType(type)).damage = 0;
-        dynamic_cast<WarriorBuilding&>(*battle().otherBuilding->BuildingOfType(1)).warriorDamage =
-            defence / 10;
-        battle().otherBuilding->defendWarrior = defence == 0 ? 0 : 10;
-        dynamic_cast<HeroBuilding&>(*base().BuildingOfType(2)).warriorAttackDamage = attack / 5;
-        base().attackWarrior = 5;
-        SetSide(battle().listAlly, 10, 100);
-        SetSide(battle().listEnemy, 10, 100);
-    }
-};
+class ConquestBattleTest : public base_test::ConquestTest {};
 
 TEST_F(ConquestBattleTest, BothSidesDeployWithTheirHeroesFirst) {
     Build();
