@@ -105,6 +105,7 @@ void ConquerSystemController::SaveBuildingOtherPlayer(bool isWin) {
 }
 
 void ConquerSystemController::ClearBattle() {
+    if (!scene().isTearingDown()) shots.ReturnAll();
     ForEachFighter([this](WarriorObj& fighter) { scene().Destroy(&fighter.gameObject()); });
     listAlly.clear();
     listEnemy.clear();
@@ -373,6 +374,7 @@ void ConquerSystemController::ForEachFighter(const std::function<void(WarriorObj
 }
 
 void ConquerSystemController::Update() {
+    shots.ReturnExpired(engine::Time::timeAsDouble());
     PlaceCamera();
     if (!isStarted) return;
     totalTimeFight += engine::Time::deltaTime();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/InfoOtherPlayer.h"
+#include "base/WarriorShotPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -137,6 +138,8 @@ public:
     // attackers' fades), apart from the engine's random so that they never change how a battle
     // ends.
     [[nodiscard]] engine::RandomSource& LooksRandom() { return looksRandom; }
+    // The fighters' shots, reused from battle to battle.
+    [[nodiscard]] WarriorShotPool& Shots() { return shots; }
 
 protected:
     void Update() override;
@@ -169,4 +172,5 @@ private:
     // The levels as loaded, reported on a loss.
     std::vector<int> loadedLevels;
     engine::RandomStream looksRandom{kLooksSeed};
+    WarriorShotPool shots;
 };

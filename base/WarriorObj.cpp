@@ -124,12 +124,16 @@ void WarriorObj::UpdateShots() {
 void WarriorObj::Fire() {
     engine::GameObject* point = firePoint.Get();
     const engine::Transform& muzzle = point ? point->transform() : transform();
-    ConquerSystemController* owner = Battle();
-    engine::GameObject* shot = engine::Instantiate(bulletPrefab, muzzle.position(), muzzle.rotation(),
-                                                   owner ? &owner->transform() : nullptr);
-    if (!shot) return;
     const int layer =
         engine::Layers::NameToLayer(type != 0 ? BulletLayers::kEnemyBullet : BulletLayers::kAllyBullet);
+    if (ConquerSystemController* owner = Battle()) {
+        owner->Shots().Fire(bulletPrefab, muzzle.position(), muzzle.rotation(), layer, muzzle.forward(),
+                            kShotSpeed, engine::Time::timeAsDouble());
+        return;
+    }
+    // A fighter outside a battle has no pool to take its shot back.
+    engine::GameObject* shot = engine::Instantiate(bulletPrefab, muzzle.position(), muzzle.rotation());
+    if (!shot) return;
     if (layer >= 0) shot->SetLayer(layer);
     if (auto* flight = shot->GetComponent<BulletController>())
         flight->Normal(muzzle.forward(), kShotSpeed);

@@ -1,4 +1,5 @@
-// A conquest's fighters in the game's scene: their animations, their cosmetic shots and their deaths.
+// A conquest's fighters in the game's scene: their animations, their cosmetic shots (reused by the
+// battle) and their deaths.
 #include "base/WarriorObj.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,13 @@ protected:
         std::vector<engine::GameObject*> found;
         for (engine::Transform* child : battle().transform().Children())
             if (child->gameObject().GetComponent<Kind>()) found.push_back(&child->gameObject());
+        return found;
+    }
+    // The fighters' shots in the scene, in flight or waiting (the runner's pooled bullets aside).
+    [[nodiscard]] std::vector<engine::GameObject*> Shots() const {
+        std::vector<engine::GameObject*> found;
+        for (const BulletController* shot : scene->FindObjectsOfType<BulletController>(true))
+            if (shot->gameObject().name() == "Shot") found.push_back(&shot->gameObject());
         return found;
     }
     [[nodiscard]] static std::string StateOf(const WarriorObj& fighter) {
@@ -63,7 +71,7 @@ TEST_F(WarriorObjTest, FightersRunToTheFrontThenShootWithLooksThatTouchNothing) 
     int ally = 0;
     int enemy = 0;
     engine::Ref<engine::GameObject> shot;
-    for (engine::GameObject* bullet : UnderBattle<BulletController>()) {
+    for (engine::GameObject* bullet : Shots()) {
         EXPECT_EQ(bullet->GetComponentInChildren<engine::Collider>(true), nullptr) << "a look, not a body";
         const std::string& layer = engine::Layers::LayerToName(bullet->layer());
         ally += layer == BulletLayers::kAllyBullet ? 1 : 0;
@@ -80,8 +88,18 @@ TEST_F(WarriorObjTest, FightersRunToTheFrontThenShootWithLooksThatTouchNothing) 
     StepFrames(1);
     EXPECT_NEAR(glm::length(shot->transform().position() - from), BulletController::kStepFactor, 1e-3f)
         << "2 units a frame";
-    StepSeconds(BulletController::kUnpooledLifetime);
-    EXPECT_FALSE(shot) << "gone after 2 s";
+    // Over two more flights every shot is made once and fired again.
+    std::size_t peak = 0;
+    for (int frame = 0; frame < 2 * WarriorShotPool::kShotLifetime * kFps; ++frame) {
+        StepFrames(1);
+        peak = std::max(peak, battle().Shots().flying());
+    }
+    EXPECT_TRUE(shot) << "kept for the next shots";
+    EXPECT_EQ(Shots().size(), peak) << "no shot made while one waited";
+
+    battle().gameObject().SetActive(false);
+    EXPECT_EQ(battle().Shots().flying(), 0u) << "hidden with the battle, no shot is left in flight";
+    EXPECT_FALSE(shot->activeSelf());
 }
 
 TEST_F(WarriorObjTest, AFallenFighterLeavesItsSidesDeathEffectForThreeSeconds) {
