@@ -71,6 +71,8 @@ public:
     void SetTimeDealDamage(float _time);
 
 protected:
+    // The damage interval starts again at 1 s when the fighter is first active.
+    void Start() override { maxTimeDealDamage = kDamageInterval; }
     void Update() override;
 
 private:
