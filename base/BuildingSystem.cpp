@@ -283,6 +283,8 @@ void BuildingSystem::RevengerOther(const InfoOtherPlayer& other) {
     }
     if (HistoryAttack* list = panel ? panel->historyAttack.Get() : nullptr)
         list->gameObject().SetActive(false);
+    // A tap during the battle must not fly the camera to one of the opponent's towers.
+    if (ScrollAndPinch* camera = scroll.Get()) camera->canSelect = false;
     if (ConquerSystemController* battle = conquerSystem.Get()) battle->LoadInfoBattle(other);
     if (panel) panel->OpenFightUI();
     TransitionIn(BaseCamera());
@@ -313,6 +315,7 @@ engine::Routine BuildingSystem::RevengeFromMenu(InfoOtherPlayer other) {
     if (PlayerBuilding* base = playerBuilding.Get()) base->Init();
     co_await engine::Wait(kAttackDelay);
     ShowBase(false);
+    if (ScrollAndPinch* camera = scroll.Get()) camera->canSelect = false;  // as above
     if (ConquerSystemController* battle = conquerSystem.Get()) battle->LoadInfoBattle(other);
     if (BuildingPanel* panel = buildingPanel.Get()) panel->OpenFightUI();
     ShowBattle(true);

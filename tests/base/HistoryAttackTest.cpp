@@ -19,6 +19,15 @@ class HistoryAttackTest : public base_test::BaseTest {
 protected:
     [[nodiscard]] HistoryAttack& list() const { return *panel().historyAttack; }
 
+    // Takes revenge on one raider and checks the battle runs with picking locked.
+    void RevengeOnBea() {
+        list().Init({Raider("Bea", "de")});
+        list().listItem[0]->Revenge();
+        StepFrames(100);
+        EXPECT_TRUE(system().conquerSystem->gameObject().activeSelf()) << "the battle is on";
+        EXPECT_FALSE(system().scroll->canSelect);
+    }
+
     static Myapi::EnemyRevengerObj Raider(std::string name, std::string code) {
         Myapi::EnemyRevengerObj raider;
         raider.name = std::move(name);
@@ -75,6 +84,22 @@ TEST_F(HistoryAttackTest, RevengeWithoutAChanceShowsTheNoticeAndStartsNothing) {
     EXPECT_TRUE(list().noChanceAtk->activeSelf());
     StepFrames(200);
     EXPECT_EQ(GameMaster::Instance->otherUserId, "") << "no battle was loaded";
+}
+
+// A tap during a revenge battle must not fly the camera to one of the opponent's towers.
+TEST_F(HistoryAttackTest, ARevengeFromTheBasePanelLocksPickingForTheBattle) {
+    PlayerPrefsUtil::CurrentChanceAttack.Set(1);
+    BuildAndOpenBase();
+    StepFrames(20);  // the opening zoom has ended, as it has by the time the list is up
+    ASSERT_TRUE(GameMaster::isOnMenu);
+    RevengeOnBea();
+}
+
+TEST_F(HistoryAttackTest, ARevengeFromTheMenuLocksPickingForTheBattle) {
+    PlayerPrefsUtil::CurrentChanceAttack.Set(1);
+    Build();
+    ASSERT_FALSE(GameMaster::isOnMenu);
+    RevengeOnBea();
 }
 
 TEST_F(HistoryAttackTest, TheRaidListOfTheLoginIsTheRevengeListShownOverTheMenu) {
