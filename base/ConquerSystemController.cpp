@@ -254,9 +254,9 @@ engine::Routine ConquerSystemController::StartSequence() {
     kalvo::sdk::FIRhelper::logEvent("fight_battle");
     co_await engine::Wait(kStartPrepare);
     PrepareBattle();
-    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("BeforeTheFight", 1.0f);
+    if (AudioManager* audio = AudioManager::Instance) audio->Play("BeforeTheFight", false);
     co_await engine::Wait(kStartRun);
-    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("BattleCrowd", 1.0f);
+    if (AudioManager* audio = AudioManager::Instance) audio->Play("BattleCrowd", false);
     const auto run = [](const std::vector<engine::Ref<WarriorObj>>& side,
                         const engine::Ref<engine::GameObject>& from,
                         const engine::Ref<engine::GameObject>& to) {
@@ -437,7 +437,7 @@ engine::Routine ConquerSystemController::TakeDown(BuildingInfo* tower, std::stri
 }
 
 void ConquerSystemController::Walk() {
-    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("BattleCrowd", 1.0f);
+    if (AudioManager* audio = AudioManager::Instance) audio->Play("BattleCrowd", false);
     const WarriorObj* first = FirstAttacker();
     const engine::GameObject* end = endAnchor.empty() ? nullptr : endAnchor.front().Get();
     const float walk = first && end ? end->transform().position().z - first->transform().position().z : 0.0f;
@@ -461,7 +461,7 @@ void ConquerSystemController::Walk() {
 
 void ConquerSystemController::Dance() {
     isDance = true;
-    if (AudioManager* audio = AudioManager::Instance) audio->PlayOneShot("BattleCrowd", 1.0f);
+    if (AudioManager* audio = AudioManager::Instance) audio->Play("BattleCrowd", false);
     if (engine::Transform* camera = Camera())
         if (const WarriorObj* first = FirstAttacker()) {
             engine::Tweens::Move(

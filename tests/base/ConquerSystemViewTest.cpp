@@ -6,6 +6,7 @@
 
 #include "base/MainBuilding.h"
 #include "content/FlagSprites.h"
+#include "core/AudioManager.h"
 #include "engine/media/Renderer.h"
 #include "sdk/FlagManager.h"
 #include "tests/base/ConquestFixture.h"
@@ -27,6 +28,10 @@ protected:
         const engine::Transform* clouds = camera().GetChild(0);
         const auto* animator = clouds ? clouds->gameObject().GetComponent<engine::Animator>() : nullptr;
         return animator ? animator->GetCurrentState().name : "<no clouds>";
+    }
+    [[nodiscard]] static std::string Music() {
+        const AudioManager* audio = AudioManager::Instance;
+        return audio && audio->musicSource ? audio->musicSource->clip : "<no music>";
     }
     [[nodiscard]] std::string Flag() const {
         const auto& main = *battle().otherBuilding->BuildingOfType(0);
@@ -77,7 +82,9 @@ TEST_F(ConquerSystemViewTest, TheStartOpensTheCloudsShowsTheFlagAndTakesTheCamer
     EXPECT_EQ(Flag(), FlagOf("fr"));
     StepSeconds(1.5f);
     EXPECT_NEAR(camera().eulerAngles().x, ConquerSystemController::kFightPitch, 1e-2f);
+    EXPECT_EQ(Music(), "BeforeTheFight");
     StepSeconds(4.0f);
+    EXPECT_EQ(Music(), "BattleCrowd") << "the run to the towers has its own music";
     ExpectPose(camera(), {battleX(), ConquerSystemController::kFightHeight, FirstAttackerZ() - 10.0f},
                ConquerSystemController::kFightPitch);
 }
