@@ -10,7 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/media/AnimationClip.h"
 #include "engine/media/Animator.h"
+#include "engine/media/AnimatorController.h"
 #include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "runner/BoostingTrigger.h"
@@ -70,8 +72,34 @@ void DressBoostPad(engine::Scene& scene, engine::GameObject& anchor) {
     trigger->grapFX = effect;
 }
 
+// The floor button's plate: up until "ButtonClicked" presses it down for good.
+constexpr std::string_view kButtonController = "TriggerButton";
+
+std::string_view ButtonController() {
+    if (!engine::AnimatorControllerTable::Find(kButtonController)) {
+        engine::AnimatorLayer layer;
+        for (const char* state : {"Up", "Pressed"}) {
+            engine::AnimationClip clip;
+            clip.name = std::string(kButtonController) + "/" + state;
+            clip.length = 0.25f;
+            engine::AnimationClipTable::Register(clip);
+            layer.states.push_back({state, clip.name, 1.0f, {}, std::nullopt});
+        }
+        layer.defaultState = "Up";
+        layer.triggers.push_back(
+            {std::string(Utilities::BUTTON_CLICKED_TRIGGER), "Pressed", "Up", 0.0f, 0.0f});
+        engine::AnimatorController controller;
+        controller.name = std::string(kButtonController);
+        controller.parameters.push_back(
+            {std::string(Utilities::BUTTON_CLICKED_TRIGGER), engine::AnimatorParameterType::Trigger, 0.0f});
+        controller.layers.push_back(std::move(layer));
+        engine::AnimatorControllerTable::Register(std::move(controller));
+    }
+    return kButtonController;
+}
+
 void DressButton(engine::Scene& scene, engine::GameObject& anchor) {
-    anchor.AddComponent<engine::Animator>();
+    anchor.AddComponent<engine::Animator>()->SetController(ButtonController());
     anchor.AddComponent<TriggerButton>();
     engine::GameObject* plate = Child(scene, anchor, "ButtonCollider");
     plate->SetTag(std::string(Utilities::TRIGGER_BUTTON_TAG));

@@ -8,7 +8,9 @@
 #include "core/PlayerPrefsUtil.h"
 #include "core/Utilities.h"
 #include "engine/core/Template.h"
+#include "engine/media/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/util/Log.h"
 #include "runner/AllyCollidingHandler.h"
 #include "runner/GunFightDetector.h"
 #include "runner/ItemPickUp.h"
@@ -97,6 +99,13 @@ TEST_F(HazardDressingTest, DressedModulesCarryEveryObstacleClassAndTheirTraps) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->usingScript);
     EXPECT_EQ(button->trapElements.size(), 5u);
+    // Stepped on, the plate goes down and stays down.
+    StepFrames(1);
+    engine::LogCapture log;
+    button->OnButtonTriggered();
+    StepFrames(20);
+    EXPECT_EQ(button->buttonAnimator->GetCurrentState().name, "Pressed");
+    EXPECT_FALSE(log.Contains("cannot set trigger parameter"));
 }
 
 TEST_F(HazardDressingTest, EnemySoldiersWaitForDuelsOnTheirModules) {
