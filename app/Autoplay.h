@@ -104,6 +104,7 @@ private:
         float ahead;      // distance ahead of the crowd's centre along the running direction
         float halfWidth;  // half its width across the path
         float weight;     // > 0 wanted, < 0 to avoid
+        float margin;     // room kept beside it, units
     };
 
     void BeforeFrame();
@@ -159,8 +160,30 @@ private:
     // Distance the crowd's centre ran along the track in this level, units.
     float travelled = 0;
     std::optional<glm::vec3> lastCentre;
+    // The crowd's members in the last frame, and how many joined and fell on the track this level.
+    int lastMembers = -1;
+    int joined = 0;
+    int fallen = 0;
+    // Neutral soldiers left on the track when the crowd reached the castle.
+    int missed = 0;
+    // What the fallen fell to this level: the nearest hazard's module and name, with counts.
+    std::map<std::string, int> fallenTo;
+    // The hero was in the crowd in the last frame.
+    bool heroAlong = false;
+    std::string heroFellTo;
+    // The nearest harmful collider to the crowd's centre, as "module/hazard".
+    [[nodiscard]] std::string NearestHazard() const;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
+    // The hero's offset across the path from the crowd's centre, while the hero runs along.
+    std::optional<float> heroOffset;
+    // The level of the last try that was not a bonus map, and the tries of it before this one.
+    int lastLevel = 0;
+    int tries = 0;
+    // Frames the crowd stands at the start of this try.
+    [[nodiscard]] int RetryPause() const;
+    static constexpr int kRetryPauseStep = 23;
+    static constexpr int kRetryPauseCycle = 120;
     HazardReader hazards;
     // The crowd's run along the path in the last frame, units.
     float lastStep = 0;
@@ -181,7 +204,9 @@ private:
     std::optional<ConquestReport> conquestReport;
     // Upgrade taps in this menu visit.
     int upgradeTaps = 0;
-    static constexpr int kUpgradeTapsPerMenu = 4;
+    static constexpr int kUpgradeTapsPerMenu = 40;
+    // The coin harvest's level counts this much against attack's and defence's when choosing.
+    static constexpr float kCoinHarvestWeight = 0.6f;
     bool promptUp = false;
     int promptsShown = 0;
     std::string stopNote;

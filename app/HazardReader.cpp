@@ -62,6 +62,12 @@ void HazardReader::See(engine::GameObject& object, const engine::Bounds& box) {
     hazard.lateralMax = std::max(across(box.center), across(coming.center)) + width;
     hazard.harmful = AtCrowdHeight(box) || AtCrowdHeight(coming);
     hazard.rising = !hazard.harmful && box.max().y <= view.ground + 0.05f && track.velocity.y > kRisingSpeed;
+    if (AtCrowdHeight(box)) {
+        track.reachMin = std::min(track.reachMin, across(box.center) - width);
+        track.reachMax = std::max(track.reachMax, across(box.center) + width);
+    }
+    hazard.reachMin = track.reachMin;
+    hazard.reachMax = track.reachMax;
     NoteSpell(track, AtCrowdHeight(box), hazard);
     seen.push_back(hazard);
 }

@@ -42,6 +42,9 @@ public:
         // Seconds left of its harmless spell, judged by the last whole one; negative when unknown
         // (harmful now, or no whole spell seen yet).
         float gapLeft = -1;
+        // Across the path, everywhere it has been at the crowd's height so far; empty (min > max)
+        // until it has been.
+        float reachMin = 1e9f, reachMax = -1e9f;
     };
 
     // Height above the feet up to which a hazard touches the crowd, units.
@@ -73,6 +76,8 @@ private:
         float sweepFar = -1e9f;
         double harmlessSince = -1;  // game time its harmless spell began; -1 while harmful
         double lastGap = 0;         // length of its last whole harmless spell, seconds
+        float reachMin = 1e9f;      // across the path, where it has been at the crowd's height
+        float reachMax = -1e9f;
         bool seen = false;
     };
 
