@@ -9,11 +9,14 @@
 #include "battle/BattleController.h"
 #include "content/scene/Panels.h"
 #include "core/GameMaster.h"
+#include "core/ItemWeaponShop.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
+#include "core/ShopWeaponPanel.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
+#include "core/WeaponInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -199,10 +202,10 @@ void Autoplay::BeforeFrame() {
                                 "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
                                 "popupConnection/closePopupConnectionBtn", "notifAttackPanel/closeNotif"}))
                 return;
-            // Upgrades come first and the base gets what they leave, unless its tutorial waits or
-            // its main tower lags behind.
+            // The weapon and the upgrades come first and the base gets what they leave, unless its
+            // tutorial waits or its main tower lags behind.
             if ((baseVisited || !baseVisit.ComesFirst(game.stats ? game.stats->playerATK.level : 1)) &&
-                BuyUpgrades())
+                (BuyBetterWeapon() || BuyUpgrades()))
                 return;
             if (!baseVisited && baseVisit.Wanted()) {
                 baseVisited = true;
@@ -291,6 +294,32 @@ bool Autoplay::BuyUpgrades() {
     }
     ++upgradeTaps;
     return true;
+}
+
+bool Autoplay::BuyBetterWeapon() {
+    const PlayerStats* stats = game.stats.Get();
+    const UIController* ui = game.ui.Get();
+    if (!stats || !ui || !Active(ui->panelStart) || ui->isWait4NewPlay ||
+        PlayerPrefsUtil::Level.Get() < kWeaponShopLevel)
+        return false;
+    auto* strip = scene.FindObjectOfType<ShopWeaponPanel>(true);
+    if (!strip) return false;
+    // The weapon shop's card with the most damage above the held weapon's that the coins buy.
+    ItemWeaponShop* best = nullptr;
+    int bestDamage = stats->currentGunInfo.damage;
+    for (ItemWeaponShop* card : strip->Cards()) {
+        const WeaponInfo* weapon = card->Weapon();
+        if (!weapon || card->isUnlocked || card->unlockType != UnlockType::COIN || card->coinPrice <= 0 ||
+            card->coinPrice > stats->currentCoins || weapon->damage <= bestDamage)
+            continue;
+        best = card;
+        bestDamage = weapon->damage;
+    }
+    if (!best) return false;
+    engine::Log::Debug(
+        engine::Format("autoplay: buys the {0} for {1} coins", best->WeaponName(), best->coinPrice));
+    best->CheckToUnlockItem();
+    return best->isUnlocked;
 }
 
 void Autoplay::TapSpawn() {

@@ -116,6 +116,12 @@ private:
     void PressStart();
     // In the menu: taps the enabled upgrade buttons (a few per visit); true when it tapped one.
     [[nodiscard]] bool BuyUpgrades();
+    // In the menu: buys and holds the weapon shop's strongest coin weapon above the held one that the
+    // coins cover (as the shop's own card does on its press); true when it bought one.
+    [[nodiscard]] bool BuyBetterWeapon();
+    // The first levels' coins go to the upgrades they teach; weapons are looked at from this level
+    // on, the one from which the menu offers attacks too.
+    static constexpr int kWeaponShopLevel = 5;
     void Steer();
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
