@@ -202,6 +202,7 @@ void Autoplay::BeforeFrame() {
                                 "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
                                 "popupConnection/closePopupConnectionBtn", "notifAttackPanel/closeNotif"}))
                 return;
+            if (WaitingForWeaponAd()) return;
             // The weapon and the upgrades come first and the base gets what they leave, unless its
             // tutorial waits or its main tower lags behind.
             if ((baseVisited || !baseVisit.ComesFirst(game.stats ? game.stats->playerATK.level : 1)) &&
@@ -315,11 +316,38 @@ bool Autoplay::BuyBetterWeapon() {
         best = card;
         bestDamage = weapon->damage;
     }
-    if (!best) return false;
+    if (!best) return WatchWeaponAd(*strip, bestDamage);
     engine::Log::Debug(
         engine::Format("autoplay: buys the {0} for {1} coins", best->WeaponName(), best->coinPrice));
     best->CheckToUnlockItem();
     return best->isUnlocked;
+}
+
+bool Autoplay::WatchWeaponAd(ShopWeaponPanel& strip, int heldDamage) {
+    // One video per menu visit towards the strongest weapon that videos unlock, when it beats the
+    // held one; the menu waits for the video to pay before the level starts.
+    if (weaponAdTaken) return false;
+    ItemWeaponShop* best = nullptr;
+    for (ItemWeaponShop* card : strip.Cards()) {
+        const WeaponInfo* weapon = card->Weapon();
+        if (!weapon || card->isUnlocked || card->unlockType != UnlockType::AD || card->numOfAds <= 0 ||
+            weapon->damage <= heldDamage)
+            continue;
+        best = card;
+        heldDamage = weapon->damage;
+    }
+    if (!best) return false;
+    weaponAdTaken = true;
+    weaponAdCard = engine::Ref<ItemWeaponShop>(best);
+    weaponAdsBefore = best->numOfAds;
+    weaponAdUntil = frame + kWeaponAdFrames;
+    best->CheckToUnlockItem();
+    return true;
+}
+
+bool Autoplay::WaitingForWeaponAd() const {
+    const ItemWeaponShop* card = weaponAdCard.Get();
+    return card && card->numOfAds == weaponAdsBefore && frame < weaponAdUntil;
 }
 
 void Autoplay::TapSpawn() {
@@ -657,6 +685,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 panelStartFrame = frame;
                 level = 0;
                 upgradeTaps = 0;
+                weaponAdTaken = false;
                 return report;
             }
             if (frame - levelStartFrame > limits.framesPerLevel ||

@@ -15,6 +15,9 @@
 #include "content/scene/GameScene.h"
 #include "engine/core/Ref.h"
 
+class ItemWeaponShop;
+class ShopWeaponPanel;
+
 namespace engine {
 class Scene;
 class ScriptedFinger;
@@ -122,6 +125,15 @@ private:
     // The first levels' coins go to the upgrades they teach; weapons are looked at from this level
     // on, the one from which the menu offers attacks too.
     static constexpr int kWeaponShopLevel = 5;
+    // Watches one video towards the strongest video weapon above `heldDamage`; true when it did.
+    [[nodiscard]] bool WatchWeaponAd(ShopWeaponPanel& strip, int heldDamage);
+    // True while a weapon video of this menu visit has not paid yet (at most kWeaponAdFrames).
+    [[nodiscard]] bool WaitingForWeaponAd() const;
+    bool weaponAdTaken = false;
+    engine::Ref<ItemWeaponShop> weaponAdCard;
+    int weaponAdsBefore = 0;
+    int weaponAdUntil = 0;
+    static constexpr int kWeaponAdFrames = 40 * 8;
     void Steer();
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
