@@ -78,6 +78,14 @@ constexpr float kCrossMargin = 1.5f;
 constexpr float kRunAfterWait = 6.0f;
 // The crowd's running speed, units per second, assumed while it stands.
 constexpr float kRunSpeed = 12.0f;
+// How far ahead of the crowd's front a hazard's beat is read for the crossing, units, and a member's
+// radius.
+constexpr float kCrossingReach = 12.0f;
+constexpr float kMemberRadius = 0.5f;
+// A lane whose crossing a hazard is foreseen to meet weighs this much (less the later it comes);
+// lanes foreseen on either side of the path's middle line.
+constexpr float kForeseenHitWeight = -12.0f;
+constexpr int kLaneSlots = 16;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -464,7 +472,7 @@ void Autoplay::LookAhead() {
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
         // Where a moving hazard has struck before, it strikes again: its whole reach is kept clear
         // where the path leaves room.
-        if (hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
+        if (!hazard.periodic && hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
             hazard.sweepNear <= kHazardSight)
             sights.push_back({0.5f * (hazard.reachMin + hazard.reachMax), std::max(hazard.sweepNear, 0.0f),
                               0.5f * (hazard.reachMax - hazard.reachMin), kReachWeight, kReachMargin});
@@ -472,10 +480,46 @@ void Autoplay::LookAhead() {
         sights.push_back({0.5f * (hazard.lateralMin + hazard.lateralMax), std::max(hazard.aheadNear, 0.0f),
                           0.5f * (hazard.lateralMax - hazard.lateralMin), kHazardWeight, kHazardMargin});
     }
+    // The next hazard whose beat is known, as the crowd would run into it in its lane now.
+    const auto across = [&](const engine::GameObject* m) {
+        return m ? glm::dot(m->transform().position() - movement->RunningPathAnchor, right) : 0.0f;
+    };
+    HazardReader::Run run;
+    run.lateralMin = std::min(across(crowd->LeftChar()), across(crowd->RightChar())) - kMemberRadius;
+    run.lateralMax = std::max(across(crowd->LeftChar()), across(crowd->RightChar())) + kMemberRadius;
+    run.front = hazards.Along(lead ? lead->transform().position() : origin) + kMemberRadius;
+    run.back = std::min(hazards.Along(crowd->backwardAnchor), run.front) - kMemberRadius;
+    run.speed = kRunSpeed;
+    crossing = hazards.NextCrossing(run, kCrossingReach);
+    crowdFront = run.front;
+    // The same crossing in every lane the crowd could take instead.
+    laneHits.clear();
+    if (std::isfinite(crossing.leave)) {
+        const float current = across(centre);
+        const HazardReader::Run here = run;
+        for (int k = -kLaneSlots; k <= kLaneSlots; ++k) {
+            const float shift = static_cast<float>(k) * kLaneStep - current;
+            run.lateralMin = here.lateralMin + shift;
+            run.lateralMax = here.lateralMax + shift;
+            laneHits[k] = hazards.NextCrossing(run, kCrossingReach).hit;
+        }
+    }
 }
 
 bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
     const AlliesMovement* movement = game.movement.Get();
+    // The next hazard with a known beat would meet the crowd running on now: it waits outside
+    // that hazard's sweep for a beat that lets it through.
+    if (movement && !movement->boosting && travelled >= noWaitUntil && std::isfinite(crossing.hit) &&
+        crowdFront < crossing.sweepNear - kInsideSweep) {
+        if (++waitFrames > kMaxWaitFrames) {
+            waitFrames = 0;
+            noWaitUntil = travelled + kRunAfterWait;
+            return false;
+        }
+        if (finger.pressed()) finger.SetUp();
+        return true;
+    }
     if (!movement || movement->boosting || travelled < noWaitUntil || !HazardBlocks(lane, crowdHalfWidth)) {
         if (waitFrames > 0) {
             std::string near;
@@ -504,6 +548,7 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
 
 bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
+        if (hazard.periodic) continue;  // its beat is foreseen instead
         // Crossing the whole sweep takes this long; a known gap must last that long.
         const float crossing = (hazard.sweepFar + 2.0f * crowdHalfWidth + kCrossMargin) / kRunSpeed;
         const bool gapTooShort = hazard.gapLeft >= 0 && hazard.gapLeft < crossing;
@@ -526,6 +571,9 @@ float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
     float bestScore = -1e9f;
     for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
         float score = -kLaneChangeCost * std::abs(lane - current);
+        if (const auto hit = laneHits.find(static_cast<int>(std::lround(lane / kLaneStep)));
+            hit != laneHits.end() && std::isfinite(hit->second))
+            score += kForeseenHitWeight / (1.0f + hit->second);
         for (const Sight& s : sights) {
             const float nearness = 1.0f + std::max(s.ahead, 0.0f) / 10.0f;
             if (s.weight < 0 && heroOffset &&

@@ -195,6 +195,12 @@ private:
     std::vector<Sight> sights;
     // The hero's offset across the path from the crowd's centre, while the hero runs along.
     std::optional<float> heroOffset;
+    // The next hazard with a known beat as the crowd would run into it now, and the crowd's front
+    // along the path's own measure, at the last look.
+    HazardReader::Crossing crossing;
+    float crowdFront = 0;
+    // The crossing's first meeting per lane (its offset from the middle line in lane steps).
+    std::map<int, float> laneHits;
     // The level of the last try that was not a bonus map, and the tries of it before this one.
     int lastLevel = 0;
     int tries = 0;
