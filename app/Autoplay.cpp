@@ -5,14 +5,18 @@
 #include <functional>
 #include <utility>
 
+#include "battle/BaseEnemyObj.h"
 #include "battle/BattleController.h"
 #include "content/scene/Panels.h"
 #include "core/GameMaster.h"
+#include "core/ItemWeaponShop.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
+#include "core/ShopWeaponPanel.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
+#include "core/WeaponInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -42,11 +46,19 @@ constexpr float kHazardSight = 16.0f;
 constexpr float kLaneStep = 0.5f;
 // Extra room kept around a hazard, units.
 constexpr float kHazardMargin = 0.8f;
+// Room kept around a hazard's whole reach, and the room that counts a soldier as on the way.
+constexpr float kReachMargin = 0.2f;
+constexpr float kSoldierMargin = 0.3f;
 // Weights: a soldier, a pickup, a hazard; the cost of changing lanes per unit.
 constexpr float kSoldierWeight = 1.0f;
 constexpr float kPickupWeight = 1.5f;
 constexpr float kHazardWeight = -6.0f;
+constexpr float kReachWeight = -3.0f;
 constexpr float kLaneChangeCost = 0.05f;
+// A hazard in the hero's way weighs this much more, with this much room kept around the hero.
+constexpr float kHeroHazardWeight = -30.0f;
+constexpr float kHeroHalfWidth = 0.5f;
+constexpr float kHeroMargin = 0.4f;
 // Finger travel per frame at most, and how far from the screen's sides it may go (pixels).
 constexpr float kMaxFingerStep = 24.0f;
 constexpr float kFingerMargin = 80.0f;
@@ -66,6 +78,14 @@ constexpr float kCrossMargin = 1.5f;
 constexpr float kRunAfterWait = 6.0f;
 // The crowd's running speed, units per second, assumed while it stands.
 constexpr float kRunSpeed = 12.0f;
+// How far ahead of the crowd's front a hazard's beat is read for the crossing, units, and a member's
+// radius.
+constexpr float kCrossingReach = 12.0f;
+constexpr float kMemberRadius = 0.5f;
+// A lane whose crossing a hazard is foreseen to meet weighs this much (less the later it comes);
+// lanes foreseen on either side of the path's middle line.
+constexpr float kForeseenHitWeight = -12.0f;
+constexpr int kLaneSlots = 16;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -190,6 +210,12 @@ void Autoplay::BeforeFrame() {
                                 "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
                                 "popupConnection/closePopupConnectionBtn", "notifAttackPanel/closeNotif"}))
                 return;
+            if (WaitingForWeaponAd()) return;
+            // The weapon and the upgrades come first and the base gets what they leave, unless its
+            // tutorial waits or its main tower lags behind.
+            if ((baseVisited || !baseVisit.ComesFirst(game.stats ? game.stats->playerATK.level : 1)) &&
+                (BuyBetterWeapon() || BuyUpgrades()))
+                return;
             if (!baseVisited && baseVisit.Wanted()) {
                 baseVisited = true;
                 baseStartFrame = frame;
@@ -197,7 +223,6 @@ void Autoplay::BeforeFrame() {
                 baseVisit.Begin();
                 return;
             }
-            if (BuyUpgrades()) return;
             if (ClickPromoOnce()) return;
             // A login under way may still bring the raid list; the player reads it before playing.
             if (game.master && game.master->statusLogin == 2) return;
@@ -247,12 +272,90 @@ void Autoplay::PressStart() {
 
 bool Autoplay::BuyUpgrades() {
     UIController* ui = game.ui.Get();
-    if (!ui || !Active(ui->panelStart) || ui->isWait4NewPlay || upgradeTaps >= kUpgradeTapsPerMenu)
+    const PlayerStats* stats = game.stats.Get();
+    if (!ui || !stats || !Active(ui->panelStart) || ui->isWait4NewPlay || upgradeTaps >= kUpgradeTapsPerMenu)
         return false;
-    // An enabled button buys with coins, or carries the free-upgrade video once the coins run short.
-    if (!TapFirstActive({"upgradeATKbutton", "upgradeDEFbutton", "upgradeCoinHavest"})) return false;
+    // The stat furthest behind comes first. Attack and defence go up together; the coin harvest,
+    // which pays at every level's end, is kept ahead of them.
+    struct Choice {
+        const char* button;
+        const Stats& stat;
+        float weight;
+    };
+    const Choice choices[] = {{"upgradeATKbutton", stats->playerATK, 1.0f},
+                              {"upgradeDEFbutton", stats->playerDEF, 1.0f},
+                              {"upgradeCoinHavest", stats->playerCoinHavest, kCoinHarvestWeight}};
+    const Choice* next = &choices[0];
+    for (const Choice& choice : choices)
+        if (static_cast<float>(choice.stat.level) * choice.weight <
+            static_cast<float>(next->stat.level) * next->weight)
+            next = &choice;
+    bool tapped = false;
+    if (stats->currentCoins >= next->stat.goldRequire) {
+        tapped = TapFirstActive({next->button});
+    } else if (stats->canWatchVideoToUpgrade) {
+        // Short of coins: the last stat bought offers a free level for a video.
+        tapped = TapFirstActive({"upgradeATKbutton", "upgradeDEFbutton", "upgradeCoinHavest"});
+    }
+    if (!tapped) {
+        upgradeTaps = kUpgradeTapsPerMenu;  // saving up for the next one
+        return false;
+    }
     ++upgradeTaps;
     return true;
+}
+
+bool Autoplay::BuyBetterWeapon() {
+    const PlayerStats* stats = game.stats.Get();
+    const UIController* ui = game.ui.Get();
+    if (!stats || !ui || !Active(ui->panelStart) || ui->isWait4NewPlay ||
+        PlayerPrefsUtil::Level.Get() < kWeaponShopLevel)
+        return false;
+    auto* strip = scene.FindObjectOfType<ShopWeaponPanel>(true);
+    if (!strip) return false;
+    // The weapon shop's card with the most damage above the held weapon's that the coins buy.
+    ItemWeaponShop* best = nullptr;
+    int bestDamage = stats->currentGunInfo.damage;
+    for (ItemWeaponShop* card : strip->Cards()) {
+        const WeaponInfo* weapon = card->Weapon();
+        if (!weapon || card->isUnlocked || card->unlockType != UnlockType::COIN || card->coinPrice <= 0 ||
+            card->coinPrice > stats->currentCoins || weapon->damage <= bestDamage)
+            continue;
+        best = card;
+        bestDamage = weapon->damage;
+    }
+    if (!best) return WatchWeaponAd(*strip, bestDamage);
+    engine::Log::Debug(
+        engine::Format("autoplay: buys the {0} for {1} coins", best->WeaponName(), best->coinPrice));
+    best->CheckToUnlockItem();
+    return best->isUnlocked;
+}
+
+bool Autoplay::WatchWeaponAd(ShopWeaponPanel& strip, int heldDamage) {
+    // One video per menu visit towards the strongest weapon that videos unlock, when it beats the
+    // held one; the menu waits for the video to pay before the level starts.
+    if (weaponAdTaken) return false;
+    ItemWeaponShop* best = nullptr;
+    for (ItemWeaponShop* card : strip.Cards()) {
+        const WeaponInfo* weapon = card->Weapon();
+        if (!weapon || card->isUnlocked || card->unlockType != UnlockType::AD || card->numOfAds <= 0 ||
+            weapon->damage <= heldDamage)
+            continue;
+        best = card;
+        heldDamage = weapon->damage;
+    }
+    if (!best) return false;
+    weaponAdTaken = true;
+    weaponAdCard = engine::Ref<ItemWeaponShop>(best);
+    weaponAdsBefore = best->numOfAds;
+    weaponAdUntil = frame + kWeaponAdFrames;
+    best->CheckToUnlockItem();
+    return true;
+}
+
+bool Autoplay::WaitingForWeaponAd() const {
+    const ItemWeaponShop* card = weaponAdCard.Get();
+    return card && card->numOfAds == weaponAdsBefore && frame < weaponAdUntil;
 }
 
 void Autoplay::TapSpawn() {
@@ -274,6 +377,12 @@ void Autoplay::Steer() {
     AlliesMovement* movement = game.movement.Get();
     GameMaster* master = game.master.Get();
     if (!crowd || !movement || !master) return;
+    // A retry starts after a pause that differs from the last try's, so the hazards come at
+    // another beat than the one the crowd fell to.
+    if (frame - levelStartFrame < RetryPause()) {
+        if (finger.pressed()) finger.SetUp();
+        return;
+    }
     if (master->ingameStates == INGAME_STATES::TURNING) {  // the navigators steer through turns
         if (!finger.pressed()) finger.SetDown(ScreenCentre());
         return;
@@ -289,6 +398,11 @@ void Autoplay::Steer() {
     for (engine::GameObject* side : {crowd->LeftChar(), crowd->RightChar()})
         if (side)
             halfWidth = std::max(halfWidth, std::abs(lateral(side->transform().position()) - current) + 0.5f);
+    // The hero carries the upgrades into the castle battle: its lane counts most.
+    heroOffset.reset();
+    for (const auto& member : crowd->AlliesCrowd)
+        if (member && BattleController::IsHero(member->GetComponent<BaseEnemyObj>()))
+            heroOffset = lateral(member->transform().position()) - current;
     const float lane = ChooseLane(current, halfWidth);
     if (WaitForGap(current, halfWidth)) return;
     if (relifting || !finger.pressed()) {  // back down in the middle after running out of screen or waiting
@@ -331,7 +445,8 @@ void Autoplay::LookAhead() {
         const float ahead = glm::dot(p - origin, forward);
         const float reach = weight < 0 ? kHazardSight : kSoldierSight;
         if (ahead < -1.0f || ahead > reach + halfWidth) return;
-        sights.push_back({glm::dot(p - movement->RunningPathAnchor, right), ahead, halfWidth, weight});
+        sights.push_back({glm::dot(p - movement->RunningPathAnchor, right), ahead, halfWidth, weight,
+                          weight < 0 ? kHazardMargin : kSoldierMargin});
     };
     std::function<void(engine::Transform&)> visit = [&](engine::Transform& at) {
         for (engine::Transform* child : at.Children()) {
@@ -355,14 +470,56 @@ void Autoplay::LookAhead() {
     visit(const_cast<LevelController*>(builder)->transform());
     hazards.End();
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
+        // Where a moving hazard has struck before, it strikes again: its whole reach is kept clear
+        // where the path leaves room.
+        if (!hazard.periodic && hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
+            hazard.sweepNear <= kHazardSight)
+            sights.push_back({0.5f * (hazard.reachMin + hazard.reachMax), std::max(hazard.sweepNear, 0.0f),
+                              0.5f * (hazard.reachMax - hazard.reachMin), kReachWeight, kReachMargin});
         if (!hazard.harmful || hazard.aheadFar < -1.0f || hazard.aheadNear > kHazardSight) continue;
         sights.push_back({0.5f * (hazard.lateralMin + hazard.lateralMax), std::max(hazard.aheadNear, 0.0f),
-                          0.5f * (hazard.lateralMax - hazard.lateralMin), kHazardWeight});
+                          0.5f * (hazard.lateralMax - hazard.lateralMin), kHazardWeight, kHazardMargin});
+    }
+    // The next hazard whose beat is known, as the crowd would run into it in its lane now.
+    const auto across = [&](const engine::GameObject* m) {
+        return m ? glm::dot(m->transform().position() - movement->RunningPathAnchor, right) : 0.0f;
+    };
+    HazardReader::Run run;
+    run.lateralMin = std::min(across(crowd->LeftChar()), across(crowd->RightChar())) - kMemberRadius;
+    run.lateralMax = std::max(across(crowd->LeftChar()), across(crowd->RightChar())) + kMemberRadius;
+    run.front = hazards.Along(lead ? lead->transform().position() : origin) + kMemberRadius;
+    run.back = std::min(hazards.Along(crowd->backwardAnchor), run.front) - kMemberRadius;
+    run.speed = kRunSpeed;
+    crossing = hazards.NextCrossing(run, kCrossingReach);
+    crowdFront = run.front;
+    // The same crossing in every lane the crowd could take instead.
+    laneHits.clear();
+    if (std::isfinite(crossing.leave)) {
+        const float current = across(centre);
+        const HazardReader::Run here = run;
+        for (int k = -kLaneSlots; k <= kLaneSlots; ++k) {
+            const float shift = static_cast<float>(k) * kLaneStep - current;
+            run.lateralMin = here.lateralMin + shift;
+            run.lateralMax = here.lateralMax + shift;
+            laneHits[k] = hazards.NextCrossing(run, kCrossingReach).hit;
+        }
     }
 }
 
 bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
     const AlliesMovement* movement = game.movement.Get();
+    // The next hazard with a known beat would meet the crowd running on now: it waits outside
+    // that hazard's sweep for a beat that lets it through.
+    if (movement && !movement->boosting && travelled >= noWaitUntil && std::isfinite(crossing.hit) &&
+        crowdFront < crossing.sweepNear - kInsideSweep) {
+        if (++waitFrames > kMaxWaitFrames) {
+            waitFrames = 0;
+            noWaitUntil = travelled + kRunAfterWait;
+            return false;
+        }
+        if (finger.pressed()) finger.SetUp();
+        return true;
+    }
     if (!movement || movement->boosting || travelled < noWaitUntil || !HazardBlocks(lane, crowdHalfWidth)) {
         if (waitFrames > 0) {
             std::string near;
@@ -391,6 +548,7 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
 
 bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
+        if (hazard.periodic) continue;  // its beat is foreseen instead
         // Crossing the whole sweep takes this long; a known gap must last that long.
         const float crossing = (hazard.sweepFar + 2.0f * crowdHalfWidth + kCrossMargin) / kRunSpeed;
         const bool gapTooShort = hazard.gapLeft >= 0 && hazard.gapLeft < crossing;
@@ -413,10 +571,16 @@ float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
     float bestScore = -1e9f;
     for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
         float score = -kLaneChangeCost * std::abs(lane - current);
+        if (const auto hit = laneHits.find(static_cast<int>(std::lround(lane / kLaneStep)));
+            hit != laneHits.end() && std::isfinite(hit->second))
+            score += kForeseenHitWeight / (1.0f + hit->second);
         for (const Sight& s : sights) {
-            const float margin = s.weight < 0 ? kHazardMargin : 0.3f;
-            if (std::abs(s.lateral - lane) > s.halfWidth + crowdHalfWidth + margin) continue;
-            score += s.weight / (1.0f + std::max(s.ahead, 0.0f) / 10.0f);
+            const float nearness = 1.0f + std::max(s.ahead, 0.0f) / 10.0f;
+            if (s.weight < 0 && heroOffset &&
+                std::abs(s.lateral - (lane + *heroOffset)) <= s.halfWidth + kHeroHalfWidth + kHeroMargin)
+                score += kHeroHazardWeight / nearness;
+            if (std::abs(s.lateral - lane) > s.halfWidth + crowdHalfWidth + s.margin) continue;
+            score += s.weight / nearness;
         }
         if (score > bestScore) {
             bestScore = score;
@@ -473,12 +637,21 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
             if (master->gameStates == GAME_STATES::INGAME) {
                 if (level == 0) level = PlayerPrefsUtil::Level.Get();  // a level that started by itself
                 bonus = PlayerPrefsUtil::memIdxbonusMap.Get() >= -1;
+                tries = !bonus && level == lastLevel ? tries + 1 : 0;
+                if (!bonus) lastLevel = level;
                 phase = Phase::Running;
                 levelStartFrame = frame;
                 castleFrame = -1;
                 castleMembers = 0;
                 travelled = 0;
                 lastCentre.reset();
+                lastMembers = -1;
+                missed = 0;
+                joined = 0;
+                fallen = 0;
+                fallenTo.clear();
+                heroAlong = false;
+                heroFellTo.clear();
                 outcome.reset();
                 sights.clear();
                 rewardAnswers.Reset();
@@ -514,6 +687,17 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 if (castleFrame < 0) {
                     castleFrame = frame;
                     castleMembers = static_cast<int>(crowd->AlliesCrowd.size());
+                    missed = 0;
+                    std::function<void(engine::Transform&)> count = [&](engine::Transform& at) {
+                        for (engine::Transform* child : at.Children()) {
+                            if (!child->gameObject().activeInHierarchy()) continue;
+                            if (child->gameObject().CompareTag(Utilities::NEUTRAL_CHAR_TAG))
+                                ++missed;
+                            else
+                                count(*child);
+                        }
+                    };
+                    if (game.builder) count(game.builder->transform());
                 } else if (frame - castleFrame >= limits.castleWaitFrames) {
                     phase = Phase::Stopped;
                     finger.SetUp();
@@ -533,10 +717,23 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
             if (!outcome && Active(ui->losePanel)) outcome = LevelOutcome::Dead;
             if (BackInMenu()) {
                 LevelReport report = Report(outcome.value_or(LevelOutcome::Timeout));
+                engine::Log::Debug(engine::Format(
+                    "autoplay: level {0} {1}: {2} joined ({6} missed), {3} fell on the track, {4} at the "
+                    "castle{5}",
+                    report.level, OutcomeWord(report.outcome), joined, fallen, castleMembers,
+                    [&] {
+                        std::string to;
+                        for (const auto& [name, count] : fallenTo)
+                            to += engine::Format(" {0}x{1}", count, name);
+                        if (!heroFellTo.empty()) to += "; the hero fell to " + heroFellTo;
+                        return to;
+                    }(),
+                    missed));
                 phase = Phase::Menu;
                 panelStartFrame = frame;
                 level = 0;
                 upgradeTaps = 0;
+                weaponAdTaken = false;
                 return report;
             }
             if (frame - levelStartFrame > limits.framesPerLevel ||
@@ -643,10 +840,82 @@ void Autoplay::NoteTravel() {
     const AlliesMovement* movement = game.movement.Get();
     engine::GameObject* centre = crowd ? crowd->CenterChar() : nullptr;
     if (!centre || !movement) return;
+    const int members = static_cast<int>(crowd->AlliesCrowd.size());
+    if (lastMembers >= 0 && castleFrame < 0) {
+        joined += std::max(0, members - lastMembers);
+        fallen += std::max(0, lastMembers - members);
+        if (members < lastMembers) {
+            fallenTo[NearestHazard()] += lastMembers - members;
+            const glm::vec3 right = movement->RightDirection;
+            const auto lateral = [&](engine::GameObject* m) {
+                return m ? glm::dot(m->transform().position() - movement->RunningPathAnchor, right) : 0.0f;
+            };
+            std::string near;
+            for (const HazardReader::Hazard& h : hazards.hazards())
+                if (h.aheadNear < 4.0f && h.aheadFar > -8.0f)
+                    near += engine::Format(" [{0:F1}..{1:F1} reach {2:F1}..{3:F1} ahead {4:F1}..{5:F1}{6}]",
+                                           h.lateralMin, h.lateralMax, h.reachMin, h.reachMax, h.aheadNear,
+                                           h.aheadFar, h.harmful ? " harmful" : "");
+            engine::Log::Debug(engine::Format("autoplay: fall {0}: crowd {1:F1}..{2:F1} ({3}) {4}:{5}",
+                                              lastMembers - members, lateral(crowd->LeftChar()),
+                                              lateral(crowd->RightChar()), members, NearestHazard(), near));
+        }
+    }
+    bool hero = false;
+    for (const auto& member : crowd->AlliesCrowd)
+        if (member && BattleController::IsHero(member->GetComponent<BaseEnemyObj>())) hero = true;
+    if (heroAlong && !hero && castleFrame < 0)
+        heroFellTo = NearestHazard() + engine::Format(" at {0:F0}", travelled);
+    heroAlong = hero;
+    {}
+    lastMembers = members;
     const glm::vec3 at = centre->transform().position();
     lastStep = lastCentre ? std::max(0.0f, glm::dot(at - *lastCentre, movement->ForwardDirection)) : 0.0f;
     travelled += lastStep;
     lastCentre = at;
+}
+
+int Autoplay::RetryPause() const {
+    return tries == 0 ? 0 : (tries * kRetryPauseStep) % kRetryPauseCycle;
+}
+
+std::string Autoplay::NearestHazard() const {
+    const LevelController* builder = game.builder.Get();
+    const AlliesController* crowd = game.crowd.Get();
+    engine::GameObject* centre = crowd ? crowd->CenterChar() : nullptr;
+    if (!builder || !centre) return "?";
+    const glm::vec3 at = centre->transform().position();
+    std::string best = "none";
+    float bestDistance = 1e9f;
+    std::function<void(engine::Transform&, const std::string&)> visit = [&](engine::Transform& node,
+                                                                            const std::string& module) {
+        for (engine::Transform* child : node.Children()) {
+            engine::GameObject& object = child->gameObject();
+            if (!object.activeInHierarchy()) continue;
+            const std::string& where = module.empty() ? object.name() : module;
+            if (object.name() == "EnemySoldier") {
+                const float distance = glm::length(child->position() - at) - 6.0f;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = where + "/EnemySoldier";
+                }
+            }
+            if (Harmful(object))
+                if (const auto* collider = object.GetComponent<engine::Collider>();
+                    collider && collider->enabled()) {
+                    const float distance = glm::length(collider->bounds().center - at);
+                    if (distance < bestDistance) {
+                        bestDistance = distance;
+                        best = where + "/" +
+                               (child->parent() ? child->parent()->gameObject().name() + "/" : "") +
+                               object.name();
+                    }
+                }
+            visit(*child, where);
+        }
+    };
+    visit(const_cast<LevelController*>(builder)->transform(), "");
+    return bestDistance < 8.0f ? best : "none";
 }
 
 LevelReport Autoplay::Report(LevelOutcome result) const {

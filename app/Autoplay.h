@@ -15,6 +15,9 @@
 #include "content/scene/GameScene.h"
 #include "engine/core/Ref.h"
 
+class ItemWeaponShop;
+class ShopWeaponPanel;
+
 namespace engine {
 class Scene;
 class ScriptedFinger;
@@ -104,6 +107,7 @@ private:
         float ahead;      // distance ahead of the crowd's centre along the running direction
         float halfWidth;  // half its width across the path
         float weight;     // > 0 wanted, < 0 to avoid
+        float margin;     // room kept beside it, units
     };
 
     void BeforeFrame();
@@ -115,6 +119,21 @@ private:
     void PressStart();
     // In the menu: taps the enabled upgrade buttons (a few per visit); true when it tapped one.
     [[nodiscard]] bool BuyUpgrades();
+    // In the menu: buys and holds the weapon shop's strongest coin weapon above the held one that the
+    // coins cover (as the shop's own card does on its press); true when it bought one.
+    [[nodiscard]] bool BuyBetterWeapon();
+    // The first levels' coins go to the upgrades they teach; weapons are looked at from this level
+    // on, the one from which the menu offers attacks too.
+    static constexpr int kWeaponShopLevel = 5;
+    // Watches one video towards the strongest video weapon above `heldDamage`; true when it did.
+    [[nodiscard]] bool WatchWeaponAd(ShopWeaponPanel& strip, int heldDamage);
+    // True while a weapon video of this menu visit has not paid yet (at most kWeaponAdFrames).
+    [[nodiscard]] bool WaitingForWeaponAd() const;
+    bool weaponAdTaken = false;
+    engine::Ref<ItemWeaponShop> weaponAdCard;
+    int weaponAdsBefore = 0;
+    int weaponAdUntil = 0;
+    static constexpr int kWeaponAdFrames = 40 * 8;
     void Steer();
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
@@ -159,8 +178,36 @@ private:
     // Distance the crowd's centre ran along the track in this level, units.
     float travelled = 0;
     std::optional<glm::vec3> lastCentre;
+    // The crowd's members in the last frame, and how many joined and fell on the track this level.
+    int lastMembers = -1;
+    int joined = 0;
+    int fallen = 0;
+    // Neutral soldiers left on the track when the crowd reached the castle.
+    int missed = 0;
+    // What the fallen fell to this level: the nearest hazard's module and name, with counts.
+    std::map<std::string, int> fallenTo;
+    // The hero was in the crowd in the last frame.
+    bool heroAlong = false;
+    std::string heroFellTo;
+    // The nearest harmful collider to the crowd's centre, as "module/hazard".
+    [[nodiscard]] std::string NearestHazard() const;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
+    // The hero's offset across the path from the crowd's centre, while the hero runs along.
+    std::optional<float> heroOffset;
+    // The next hazard with a known beat as the crowd would run into it now, and the crowd's front
+    // along the path's own measure, at the last look.
+    HazardReader::Crossing crossing;
+    float crowdFront = 0;
+    // The crossing's first meeting per lane (its offset from the middle line in lane steps).
+    std::map<int, float> laneHits;
+    // The level of the last try that was not a bonus map, and the tries of it before this one.
+    int lastLevel = 0;
+    int tries = 0;
+    // Frames the crowd stands at the start of this try.
+    [[nodiscard]] int RetryPause() const;
+    static constexpr int kRetryPauseStep = 23;
+    static constexpr int kRetryPauseCycle = 120;
     HazardReader hazards;
     // The crowd's run along the path in the last frame, units.
     float lastStep = 0;
@@ -181,7 +228,9 @@ private:
     std::optional<ConquestReport> conquestReport;
     // Upgrade taps in this menu visit.
     int upgradeTaps = 0;
-    static constexpr int kUpgradeTapsPerMenu = 4;
+    static constexpr int kUpgradeTapsPerMenu = 40;
+    // The coin harvest's level counts this much against attack's and defence's when choosing.
+    static constexpr float kCoinHarvestWeight = 0.6f;
     bool promptUp = false;
     int promptsShown = 0;
     std::string stopNote;

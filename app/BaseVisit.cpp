@@ -67,6 +67,16 @@ bool BaseVisit::Wanted() const {
     return CanBuyWarrior(*base, true, coins) || CanBuyWarrior(*base, false, coins);
 }
 
+bool BaseVisit::ComesFirst(int statLevel) const {
+    const UIController* ui = game.ui.Get();
+    if (!ui || ui->openBuildingBtn.empty() || !Active(ui->openBuildingBtn.front())) return false;
+    if (Active(ui->tutorialBuilding)) return true;
+    const BuildingSystem* system = game.base.Get();
+    const PlayerBuilding* base = system ? system->playerBuilding.Get() : nullptr;
+    const BuildingInfo* main = base ? base->BuildingOfType(0) : nullptr;
+    return main && main->level * kStatLevelsPerTower <= statLevel + kStatLevelsPerTower - 1;
+}
+
 void BaseVisit::Begin() {
     step = Step::Enter;
     towerType = 0;

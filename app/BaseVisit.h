@@ -34,6 +34,10 @@ public:
     // True when a visit is worth making from the menu: the base tutorial waits, or the coins cover
     // a tower below the top level or a warrior. Needs the menu's base button.
     [[nodiscard]] bool Wanted() const;
+    // True when the base comes before the menu's upgrades: its tutorial waits, or the main tower
+    // lags behind `statLevel` (the attack level), a level for every kStatLevelsPerTower.
+    [[nodiscard]] bool ComesFirst(int statLevel) const;
+    static constexpr int kStatLevelsPerTower = 4;
     // Taps the menu's base button and starts the visit.
     void Begin();
     // Moves the finger for the next frame; once back in the menu, returns the visit's report.

@@ -1,5 +1,7 @@
 #include "app/ConquestVisit.h"
 
+#include <utility>
+
 #include "base/BuildingPanel.h"
 #include "base/BuildingSystem.h"
 #include "base/ConquerSystemController.h"
@@ -70,8 +72,19 @@ std::string ConquestVisit::WaitingFor() const {
         case Step::Battle:
             return "the conquest's result panel";
         case Step::Result:
-        case Step::Leave:
-            return "the way back from the conquest";
+        case Step::Leave: {
+            // What the way back shows, so a give-up line tells where it stuck.
+            const BuildingPanel* panel = game.base ? game.base->buildingPanel.Get() : nullptr;
+            std::string shown;
+            if (panel)
+                for (const auto& [name, part] : {std::pair{"result panel", &panel->endBattlePanel},
+                                                 std::pair{"group bar", &panel->openGrControl},
+                                                 std::pair{"back button", &panel->backToMenuBtn}})
+                    shown +=
+                        std::string(shown.empty() ? "" : ", ") + name + (Active(*part) ? " up" : " down");
+            if (finger.busy()) shown += ", finger busy";
+            return "the way back from the conquest (" + shown + ")";
+        }
         case Step::Done:
             break;
     }

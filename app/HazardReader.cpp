@@ -13,6 +13,16 @@ namespace {
 constexpr float kMinClosingSpeed = 6.0f;
 // Vertical speed above which a hazard under the path counts as coming up, units per second.
 constexpr float kRisingSpeed = 0.3f;
+// Looks kept per hazard, seconds; the periods tried (seconds) and the largest mean mismatch (units)
+// between the motion and itself one period earlier for a period to count.
+constexpr double kHistorySeconds = 9.0;
+constexpr float kShortestPeriod = 0.8f;
+constexpr float kLongestPeriod = 6.0f;
+constexpr float kPeriodStep = 0.05f;
+constexpr float kPeriodMismatch = 0.25f;
+// Time step of the meeting check, seconds, and the room kept around a hazard, units.
+constexpr float kHitStep = 0.05f;
+constexpr float kHitRoom = 0.5f;
 
 }  // namespace
 
@@ -62,8 +72,98 @@ void HazardReader::See(engine::GameObject& object, const engine::Bounds& box) {
     hazard.lateralMax = std::max(across(box.center), across(coming.center)) + width;
     hazard.harmful = AtCrowdHeight(box) || AtCrowdHeight(coming);
     hazard.rising = !hazard.harmful && box.max().y <= view.ground + 0.05f && track.velocity.y > kRisingSpeed;
+    if (AtCrowdHeight(box)) {
+        track.reachMin = std::min(track.reachMin, across(box.center) - width);
+        track.reachMax = std::max(track.reachMax, across(box.center) + width);
+    }
+    hazard.reachMin = track.reachMin;
+    hazard.reachMax = track.reachMax;
     NoteSpell(track, AtCrowdHeight(box), hazard);
+    if (track.history.empty() || view.time - track.history.back().time > 1e-6)
+        track.history.push_back({view.time, across(box.center), glm::dot(box.center, view.forward), width,
+                                 depth, AtCrowdHeight(box)});
+    while (view.time - track.history.front().time > kHistorySeconds)
+        track.history.pop_front();
+    FindPeriod(track);
+    hazard.periodic = track.period > 0;
     seen.push_back(hazard);
+}
+
+HazardReader::Sample HazardReader::At(const Track& track, double time) {
+    const std::deque<Sample>& h = track.history;
+    if (time <= h.front().time) return h.front();
+    if (time >= h.back().time) return h.back();
+    const auto next = std::lower_bound(h.begin(), h.end(), time,
+                                       [](const Sample& sample, double t) { return sample.time < t; });
+    const Sample& b = *next;
+    const Sample& a = *(next - 1);
+    const float t = static_cast<float>((time - a.time) / std::max(b.time - a.time, 1e-6));
+    Sample blended = t < 0.5f ? a : b;
+    blended.time = time;
+    blended.lateral = a.lateral + (b.lateral - a.lateral) * t;
+    blended.along = a.along + (b.along - a.along) * t;
+    return blended;
+}
+
+void HazardReader::FindPeriod(Track& track) {
+    track.period = 0;
+    const std::deque<Sample>& h = track.history;
+    if (h.size() < 8) return;
+    const double span = h.back().time - h.front().time;
+    bool moves = false;
+    for (const Sample& sample : h)
+        if (std::abs(sample.lateral - h.front().lateral) + std::abs(sample.along - h.front().along) > 0.2f ||
+            sample.atHeight != h.front().atHeight)
+            moves = true;
+    if (!moves) return;  // a standing hazard stays where it is: the lanes keep clear of it
+    float best = kPeriodMismatch;
+    for (float period = kShortestPeriod; period <= kLongestPeriod && period + 1.0 <= span;
+         period += kPeriodStep) {
+        float mismatch = 0;
+        int count = 0;
+        for (const Sample& sample : h) {
+            if (sample.time - period < h.front().time) continue;
+            const Sample earlier = At(track, sample.time - period);
+            mismatch += std::abs(sample.lateral - earlier.lateral) + std::abs(sample.along - earlier.along) +
+                        (sample.atHeight != earlier.atHeight ? 1.0f : 0.0f);
+            ++count;
+        }
+        if (count < 6) continue;
+        mismatch /= static_cast<float>(count);
+        if (mismatch < best) {
+            best = mismatch;
+            track.period = period;
+        }
+    }
+}
+
+HazardReader::Crossing HazardReader::NextCrossing(const Run& run, float reach) const {
+    Crossing next;
+    if (run.speed <= 0) return next;
+    for (const auto& [key, track] : tracks) {
+        if (track.period <= 0 || track.history.empty()) continue;
+        if (track.sweepFar + kHitRoom < run.back || track.sweepNear - run.front > reach) continue;
+        next.sweepNear = std::min(next.sweepNear, track.sweepNear);
+        const float leave = std::max(0.0f, (track.sweepFar + kHitRoom - run.back) / run.speed);
+        next.leave = std::isfinite(next.leave) ? std::max(next.leave, leave) : leave;
+        const double now = track.history.back().time;
+        for (float t = 0; t <= leave && t < next.hit; t += kHitStep) {
+            double when = now + t;
+            while (when > now)
+                when -= track.period;
+            const Sample at = At(track, when);
+            if (!at.atHeight) continue;
+            const float front = run.front + run.speed * t;
+            const float back = run.back + run.speed * t;
+            if (at.along - at.halfDepth - kHitRoom > front || at.along + at.halfDepth + kHitRoom < back)
+                continue;
+            if (at.lateral - at.halfWidth - kHitRoom > run.lateralMax ||
+                at.lateral + at.halfWidth + kHitRoom < run.lateralMin)
+                continue;
+            next.hit = t;
+        }
+    }
+    return next;
 }
 
 void HazardReader::NoteSpell(Track& track, bool harmfulNow, Hazard& hazard) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +44,11 @@ public:
         // Seconds left of its harmless spell, judged by the last whole one; negative when unknown
         // (harmful now, or no whole spell seen yet).
         float gapLeft = -1;
+        // Across the path, everywhere it has been at the crowd's height so far; empty (min > max)
+        // until it has been.
+        float reachMin = 1e9f, reachMax = -1e9f;
+        // Its motion repeats with a known period.
+        bool periodic = false;
     };
 
     // Height above the feet up to which a hazard touches the crowd, units.
@@ -62,7 +69,35 @@ public:
 
     [[nodiscard]] const std::vector<Hazard>& hazards() const { return seen; }
 
+    // The crowd as it will run: across the path from `lateralMin` to `lateralMax`, its front and
+    // back along the path's own measure (`Along`) now, closing at `speed` units per second.
+    struct Run {
+        float lateralMin = 0, lateralMax = 0;
+        float front = 0, back = 0;
+        float speed = 0;
+    };
+    // The hazards whose motion repeats (their period known) up to `reach` ahead of the crowd's
+    // front and whose sweep its back has not passed: the seconds `run` takes to leave them all
+    // behind, the seconds until the first meets `run` on the way (+infinity when none does) and the
+    // nearest edge of their sweeps. No such hazard: all +infinity.
+    struct Crossing {
+        float leave = std::numeric_limits<float>::infinity();
+        float hit = std::numeric_limits<float>::infinity();
+        float sweepNear = std::numeric_limits<float>::infinity();  // along, the path's own measure
+    };
+    [[nodiscard]] Crossing NextCrossing(const Run& run, float reach) const;
+    // The path's own measure along the running direction, and across from the middle line.
+    [[nodiscard]] float Along(const glm::vec3& p) const { return glm::dot(p, view.forward); }
+
 private:
+    // Where a hazard was at one look: across and along the path (its centre), half its width and
+    // depth, and whether it was at the crowd's height.
+    struct Sample {
+        double time = 0;
+        float lateral = 0, along = 0;
+        float halfWidth = 0, halfDepth = 0;
+        bool atHeight = false;
+    };
     struct Track {
         engine::Ref<engine::GameObject> object;
         glm::vec3 centre{0.0f};
@@ -73,8 +108,16 @@ private:
         float sweepFar = -1e9f;
         double harmlessSince = -1;  // game time its harmless spell began; -1 while harmful
         double lastGap = 0;         // length of its last whole harmless spell, seconds
+        float reachMin = 1e9f;      // across the path, where it has been at the crowd's height
+        float reachMax = -1e9f;
         bool seen = false;
+        std::deque<Sample> history;  // the last looks, oldest first
+        float period = 0;            // seconds after which its motion repeats; 0 while unknown
     };
+    // The sample of `track` at `time` (between two looks: positions blended, the nearer height).
+    [[nodiscard]] static Sample At(const Track& track, double time);
+    // Finds the period of the track's motion from its history.
+    static void FindPeriod(Track& track);
 
     [[nodiscard]] bool AtCrowdHeight(const engine::Bounds& box) const;
     // Follows the hazard's harmless spells and tells how much of the current one is left.

@@ -149,9 +149,15 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
             loginStatus = master->statusLogin;
         }
     };
+    // Every request answers before the next frame, so a run plays the same frames whatever the
+    // server's or the network's pace: the same seed and save give the same run.
+    const auto AfterFrame = [&] {
+        WatchLogin();
+        if (engine::HttpClient::Main().Pending() > 0) engine::HttpClient::Main().PollUntilIdle(kDrainSeconds);
+    };
     if (options.onShop) {
         ShopVisit visit(scene, game, options.onShop);
-        visit.afterFrame = WatchLogin;
+        visit.afterFrame = AfterFrame;
         summary.frames += visit.Run();
     }
     ProgressWatch watch;
@@ -176,7 +182,7 @@ RunSummary RunHeadless(const RunOptions& options, const std::function<void(const
             summary.bases.push_back(*base);
             if (onBase) onBase(*base);
         }
-        WatchLogin();
+        AfterFrame();
         if (!appOpenSent && scene.time().unscaledTime >= kAppOpenRequestSeconds) {
             appOpenSent = true;
             SendToBridge(*services.android, "showOpenAds", "open");

@@ -1,6 +1,8 @@
 // Reading the hazards ahead: where they are headed, whether they are at the crowd's height, their gaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/HazardReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -78,3 +80,26 @@ TEST_F(HazardReaderTest, AHazardNotSeenInALookIsForgotten) {
 }
 
 }  // namespace
+
+TEST_F(HazardReaderTest, ARepeatingMotionIsLearntAndForetellsWhetherARunGetsThrough) {
+    // A full-width bar 10 units ahead that stands at the crowd's height for 1 s and sinks under the
+    // path for 1 s, again and again (a 2 s beat).
+    const auto bar = [](double t) {
+        const bool up = std::fmod(t, 2.0) < 1.0;
+        return Box({0, up ? 0.75f : -2.25f, 10}, {7, 0.75f, 0.5f});
+    };
+    for (double t = 0; t < 6.0; t += 0.1)
+        Look(t, bar(t));
+    const auto hazard = Look(6.0, bar(6.0));
+    EXPECT_TRUE(hazard.periodic);
+
+    // A crowd 2 units deep running at 10 units per second, its front at 0: with the room kept
+    // around the bar, it is under it from 0.9 s to 1.3 s from now.
+    app::HazardReader::Run run{-2.0f, 2.0f, 0.0f, -2.0f, 10.0f};
+    // From 6.0 s it would arrive at 6.9 s, while the bar is still up.
+    EXPECT_NEAR(reader.NextCrossing(run, 20.0f).hit, 0.9f, 0.06f);
+    // From 6.4 s it passes between 7.3 s and 7.7 s, while the bar is down.
+    for (double t = 6.1; t < 6.45; t += 0.1)
+        Look(t, bar(t));
+    EXPECT_FALSE(std::isfinite(reader.NextCrossing(run, 20.0f).hit));
+}
