@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/util/Log.h"
 
@@ -189,14 +190,14 @@ private:
 CollisionScene::CollisionScene()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<Dispatcher>(configuration.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
+      broadphase(std::make_unique<LayeredBroadphase>()),
       world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())),
       filter(std::make_unique<PairFilter>()),
       sphereBox(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()) {
     // Only colliders that moved get a new bounding box (Pose updates it).
     world->setForceUpdateAllAabbs(false);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
-    broadphase->setVelocityPrediction(kBoundsPrediction);
+    broadphase->SetVelocityPrediction(kBoundsPrediction);
     // Bullet's dedicated sphere-box test in place of the general convex one: several times faster,
     // and it decides touching as the general test does (random and near-face poses compared), with
     // depths within a tenth of a millimetre.
@@ -250,12 +251,14 @@ void CollisionScene::InsertQueued() {
     }
     for (ColliderProxy* proxy : queue) {
         proxy->queued = false;
-        broadphase->m_gid = proxy->broadphaseId - 1;
-        world->addCollisionObject(proxy->object.get());
+        broadphase->SetLastId(proxy->broadphaseId - 1);
+        world->addCollisionObject(proxy->object.get(), static_cast<int>(proxy->layerBit),
+                                  static_cast<int>(proxy->touchesLayers));
+        if (proxy->parked) broadphase->Park(proxy->object->getBroadphaseHandle());
         // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
         proxy->object->forceActivationState(ISLAND_SLEEPING);
     }
-    broadphase->m_gid = broadphaseIds;
+    broadphase->SetLastId(broadphaseIds);
     queue.clear();
 }
 
@@ -283,6 +286,7 @@ void CollisionScene::Park(ColliderProxy& proxy) {
     // Its pairs leave the pair cache in the next pass, and no new one is made meanwhile.
     proxy.parked = true;
     ++parkedCount;
+    if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle()) broadphase->Park(handle);
 }
 
 void CollisionScene::Unpark(ColliderProxy& proxy) {
@@ -293,7 +297,8 @@ void CollisionScene::Unpark(ColliderProxy& proxy) {
     // Back in the world where it stands now: its first sweep starts here.
     proxy.sweepFrom = proxy.sweptFrom = proxy.collider->worldCenter();
     Pose(proxy, proxy.collider->transform().localToWorldMatrix(), proxy.collider->LocalShape(), true);
-    Repair(proxy);
+    // Back in its layer's tree where it stands now, its pairs searched there.
+    if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle()) broadphase->Unpark(handle);
 }
 
 bool CollisionScene::Refresh(ColliderProxy& proxy) {
@@ -306,8 +311,14 @@ bool CollisionScene::Refresh(ColliderProxy& proxy) {
     if (rulesChanged || trigger != proxy.trigger || dynamic != proxy.dynamic) proxy.changedAt = detections;
     proxy.layer = layer;
     const bool validLayer = layer >= 0 && layer < 32;
-    proxy.layerBit = validLayer ? 1u << layer : 0u;
-    proxy.touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
+    const unsigned layerBit = validLayer ? 1u << layer : 0u;
+    const unsigned touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
+    if (layerBit != proxy.layerBit || touchesLayers != proxy.touchesLayers) {
+        proxy.layerBit = layerBit;
+        proxy.touchesLayers = touchesLayers;
+        if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle())
+            broadphase->SetLayers(handle, static_cast<int>(layerBit), static_cast<int>(touchesLayers));
+    }
     proxy.trigger = trigger;
     proxy.body = body;
     proxy.dynamic = dynamic;

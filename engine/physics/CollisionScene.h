@@ -15,12 +15,12 @@ struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
-class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 
 namespace engine {
 
 class GameObject;
+class LayeredBroadphase;
 class Rigidbody;
 
 // The Bullet object of one registered collider and what it was last posed from.
@@ -65,7 +65,7 @@ struct ColliderProxy {
     std::uint64_t changedAt = 0;
 };
 
-// Bullet's collision world (btDbvtBroadphase) holding one object per registered collider: posing
+// Bullet's collision world (over a LayeredBroadphase) holding one object per registered collider: posing
 // from transforms, the narrow-phase overlap of eligible pairs, and ray and sphere queries. Pairs
 // that the layer matrix, a shared object or body, or a parked side rule out never enter Bullet's
 // pair cache. Main thread only.
@@ -121,7 +121,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<LayeredBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> world;
     std::unique_ptr<PairFilter> filter;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
