@@ -375,11 +375,13 @@ void CollisionScene::Sync() {
 void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld) {
     if (proxy.shape && shape == proxy.worldShape) return;
     auto built = BuildShape(shape);
+    const bool sameKind = proxy.shape && proxy.shape->getShapeType() == built->getShapeType();
     proxy.object->setCollisionShape(built.get());
-    // Cached algorithms were made for the old shape.
-    if (inWorld && proxy.object->getBroadphaseHandle())
-        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy.object->getBroadphaseHandle(),
-                                                                   dispatcher.get());
+    // Cached algorithms were chosen for the old kind of shape (they keep no shape of their own, so a
+    // new size of the same kind keeps them; a swept shot is a new capsule every step).
+    btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle();
+    if (!sameKind && inWorld && handle && LayeredBroadphase::HasPairs(handle))
+        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(handle, dispatcher.get());
     proxy.shape = std::move(built);
     proxy.worldShape = shape;
 }

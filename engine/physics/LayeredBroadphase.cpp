@@ -30,11 +30,36 @@ struct LayeredBroadphase::Proxy final : btBroadphaseProxy {
         : btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask) {}
     btDbvtNode* leaf = nullptr;  // null while parked
     int tree = kNoLayerTree;
+    int pairs = 0;  // in the cache
 };
 
-LayeredBroadphase::LayeredBroadphase() = default;
+// Counts each proxy's pairs as the cache makes and drops them.
+class LayeredBroadphase::PairCounter final : public btOverlappingPairCallback {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override {
+        ++static_cast<Proxy*>(proxy0)->pairs;
+        ++static_cast<Proxy*>(proxy1)->pairs;
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher*) override {
+        --static_cast<Proxy*>(proxy0)->pairs;
+        --static_cast<Proxy*>(proxy1)->pairs;
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
+LayeredBroadphase::LayeredBroadphase() : counter(std::make_unique<PairCounter>()) {
+    // Declared public on the base class only.
+    static_cast<btOverlappingPairCache&>(cache).setInternalGhostPairCallback(counter.get());
+}
 
 LayeredBroadphase::~LayeredBroadphase() = default;
+
+bool LayeredBroadphase::HasPairs(const btBroadphaseProxy* proxy) {
+    return static_cast<const Proxy*>(proxy)->pairs > 0;
+}
 
 unsigned long long LayeredBroadphase::UsedTrees() const {
     unsigned long long used = 0;
@@ -58,7 +83,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* handle, btDispatcher* dispatcher) {
     auto* proxy = static_cast<Proxy*>(handle);
     if (proxy->leaf) trees[proxy->tree].remove(proxy->leaf);
-    cache.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    if (proxy->pairs > 0) cache.removeOverlappingPairsContainingProxy(proxy, dispatcher);
     proxy->~Proxy();
     btAlignedFree(proxy);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -37,6 +39,8 @@ public:
     // brings it back where its bounds are now, with its pairs searched at once.
     void Park(btBroadphaseProxy* proxy);
     void Unpark(btBroadphaseProxy* proxy);
+    // Whether the proxy is in any pair of the cache (so a clean-up of its pairs has work to do).
+    [[nodiscard]] static bool HasPairs(const btBroadphaseProxy* proxy);
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
@@ -61,6 +65,7 @@ public:
 
 private:
     struct Proxy;
+    class PairCounter;
     // Offers the cache every pair of `proxy` with a leaf of the trees it may touch that its tree
     // bounds overlap.
     void Collide(Proxy& proxy);
@@ -69,6 +74,7 @@ private:
 
     btDbvt trees[kTrees];
     btHashedOverlappingPairCache cache;
+    std::unique_ptr<PairCounter> counter;  // told of every pair the cache makes and drops
     float prediction = 0.0f;
     int lastId = 0;
     btAlignedObjectArray<const btDbvtNode*> rayStack;  // scratch of rayTest
