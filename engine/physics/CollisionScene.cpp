@@ -128,6 +128,7 @@ public:
         std::size_t index;
     };
     std::vector<SortKey> keys;
+    std::uint64_t largestSerial = 0;  // of the recorded pairs
 
 private:
     // One pair of the cache; true to drop it from the cache.
@@ -181,6 +182,7 @@ private:
         }
         if (!touching) return;
         keys.push_back({a.serial, b.serial, sink->size()});
+        largestSerial = std::max(largestSerial, b.serial);
         sink->push_back(std::move(found));
     }
 
@@ -425,19 +427,28 @@ void CollisionScene::EndStep() {
 }
 
 std::vector<ContactPair> CollisionScene::Detect() {
-    std::vector<ContactPair> found;
+    found.clear();
     dispatcher->sink = &found;
     dispatcher->keys.clear();
+    dispatcher->largestSerial = 0;
     dispatcher->pass = detections;
     world->performDiscreteCollisionDetection();
     dispatcher->sink = nullptr;
     ++detections;
-    // Sorted through small keys, so the pairs themselves move once.
+    // Sorted through small keys, so the pairs themselves move once; while serials fit in 32 bits
+    // (always, short of four billion colliders), each pair's two serials make one number.
     std::vector<Dispatcher::SortKey>& keys = dispatcher->keys;
-    std::sort(keys.begin(), keys.end(), [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) {
-        if (x.a != y.a) return x.a < y.a;
-        return x.b < y.b;
-    });
+    if (dispatcher->largestSerial >> 32 == 0) {
+        for (Dispatcher::SortKey& key : keys)
+            key.a = key.a << 32 | key.b;
+        std::sort(keys.begin(), keys.end(),
+                  [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) { return x.a < y.a; });
+    } else {
+        std::sort(keys.begin(), keys.end(), [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) {
+            if (x.a != y.a) return x.a < y.a;
+            return x.b < y.b;
+        });
+    }
     std::vector<ContactPair> sorted;
     sorted.reserve(found.size());
     for (const Dispatcher::SortKey& key : keys)

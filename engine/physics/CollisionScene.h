@@ -132,6 +132,7 @@ private:
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;
     std::vector<ColliderProxy*> repairs;  // scratch of Sync
+    std::vector<ContactPair> found;       // scratch of Detect, in the pair cache's order
     std::vector<ColliderProxy*> queue;    // added, not yet in the broadphase
     int broadphaseIds = 0;                // ids given so far
 };
