@@ -61,11 +61,14 @@ bool LayeredBroadphase::HasPairs(const btBroadphaseProxy* proxy) {
     return static_cast<const Proxy*>(proxy)->pairs > 0;
 }
 
-unsigned long long LayeredBroadphase::UsedTrees() const {
-    unsigned long long used = 0;
-    for (int i = 0; i < kTrees; ++i)
-        if (trees[i].m_root) used |= 1ull << i;
-    return used;
+btDbvtNode* LayeredBroadphase::Insert(int tree, const btDbvtVolume& volume, Proxy& proxy) {
+    usedTrees |= 1ull << tree;
+    return trees[tree].insert(volume, &proxy);
+}
+
+void LayeredBroadphase::Remove(int tree, btDbvtNode* leaf) {
+    trees[tree].remove(leaf);
+    if (!trees[tree].m_root) usedTrees &= ~(1ull << tree);
 }
 
 btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
@@ -75,14 +78,14 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     auto* proxy = new (memory) Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
     proxy->m_uniqueId = ++lastId;
     proxy->tree = TreeOf(collisionFilterGroup);
-    proxy->leaf = trees[proxy->tree].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    proxy->leaf = Insert(proxy->tree, btDbvtVolume::FromMM(aabbMin, aabbMax), *proxy);
     Collide(*proxy);
     return proxy;
 }
 
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* handle, btDispatcher* dispatcher) {
     auto* proxy = static_cast<Proxy*>(handle);
-    if (proxy->leaf) trees[proxy->tree].remove(proxy->leaf);
+    if (proxy->leaf) Remove(proxy->tree, proxy->leaf);
     if (proxy->pairs > 0) cache.removeOverlappingPairsContainingProxy(proxy, dispatcher);
     proxy->~Proxy();
     btAlignedFree(proxy);
@@ -122,8 +125,8 @@ void LayeredBroadphase::SetLayers(btBroadphaseProxy* handle, int layerBit, int t
     if (tree == proxy.tree) return;
     if (proxy.leaf) {
         const btDbvtVolume volume = proxy.leaf->volume;
-        trees[proxy.tree].remove(proxy.leaf);
-        proxy.leaf = trees[tree].insert(volume, &proxy);
+        Remove(proxy.tree, proxy.leaf);
+        proxy.leaf = Insert(tree, volume, proxy);
     }
     proxy.tree = tree;
 }
@@ -131,14 +134,14 @@ void LayeredBroadphase::SetLayers(btBroadphaseProxy* handle, int layerBit, int t
 void LayeredBroadphase::Park(btBroadphaseProxy* handle) {
     auto& proxy = static_cast<Proxy&>(*handle);
     if (!proxy.leaf) return;
-    trees[proxy.tree].remove(proxy.leaf);
+    Remove(proxy.tree, proxy.leaf);
     proxy.leaf = nullptr;
 }
 
 void LayeredBroadphase::Unpark(btBroadphaseProxy* handle) {
     auto& proxy = static_cast<Proxy&>(*handle);
     if (proxy.leaf) return;
-    proxy.leaf = trees[proxy.tree].insert(btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax), &proxy);
+    proxy.leaf = Insert(proxy.tree, btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax), proxy);
     Collide(proxy);
 }
 
@@ -154,7 +157,7 @@ void LayeredBroadphase::Collide(Proxy& proxy) {
     Offer offer(proxy, cache);
     const btDbvtVolume volume = proxy.leaf->volume;
     unsigned long long searched =
-        SearchedTrees(proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask) & UsedTrees();
+        SearchedTrees(proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask) & usedTrees;
     for (; searched; searched &= searched - 1) {
         const btDbvt& tree = trees[std::countr_zero(searched)];
         tree.collideTVNoStackAlloc(tree.m_root, volume, searchStack, offer);
@@ -170,8 +173,8 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
         btBroadphaseRayCallback& callback;
     };
     Visit visit(rayCallback);
-    for (const btDbvt& tree : trees) {
-        if (!tree.m_root) continue;
+    for (unsigned long long used = usedTrees; used; used &= used - 1) {
+        const btDbvt& tree = trees[std::countr_zero(used)];
         tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
                              rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack,
                              visit);
@@ -187,13 +190,15 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
     };
     Visit visit(callback);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    for (const btDbvt& tree : trees)
-        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, bounds, searchStack, visit);
+    for (unsigned long long used = usedTrees; used; used &= used - 1) {
+        const btDbvt& tree = trees[std::countr_zero(used)];
+        tree.collideTVNoStackAlloc(tree.m_root, bounds, searchStack, visit);
+    }
 }
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    for (btDbvt& tree : trees)
-        if (tree.m_root) tree.optimizeIncremental(1);
+    for (unsigned long long used = usedTrees; used; used &= used - 1)
+        trees[std::countr_zero(used)].optimizeIncremental(1);
     struct Stale final : btOverlapCallback {
         bool processOverlap(btBroadphasePair& pair) override {
             const auto* a = static_cast<const Proxy*>(pair.m_pProxy0);

@@ -69,10 +69,12 @@ private:
     // Offers the cache every pair of `proxy` with a leaf of the trees it may touch that its tree
     // bounds overlap.
     void Collide(Proxy& proxy);
-    // Trees that hold a leaf, one bit each.
-    [[nodiscard]] unsigned long long UsedTrees() const;
+    // A leaf in or out of a tree, keeping `usedTrees`.
+    btDbvtNode* Insert(int tree, const btDbvtVolume& volume, Proxy& proxy);
+    void Remove(int tree, btDbvtNode* leaf);
 
     btDbvt trees[kTrees];
+    unsigned long long usedTrees = 0;  // the trees that hold a leaf, one bit each
     btHashedOverlappingPairCache cache;
     std::unique_ptr<PairCounter> counter;  // told of every pair the cache makes and drops
     float prediction = 0.0f;
