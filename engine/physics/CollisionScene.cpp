@@ -221,7 +221,6 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
     proxy->collider = &collider;
     proxy->serial = collider.serial();
     proxy->owner = &collider.gameObject();
-    proxy->bodies = bodies;
     proxy->object = std::make_unique<btCollisionObject>();
     proxy->object->setUserPointer(proxy.get());
     proxy->index = proxies.size();

@@ -58,8 +58,6 @@ struct ColliderProxy {
     bool queued = false;
     std::size_t queueIndex = 0;  // place in CollisionScene::queue while queued
     int broadphaseId = 0;        // Bullet's proxy id, given in the order of Add
-    // Enabled bodies of the world, where attached bodies are looked up (null: search every object).
-    const std::vector<Rigidbody*>* bodies = nullptr;
     // The detection pass (CollisionScene's count) before which it was last posed or had its rules
     // changed; pairs of two colliders unchanged since the last pass keep that pass's result.
     std::uint64_t changedAt = 0;
@@ -84,9 +82,6 @@ public:
     // collider, often a pooled one that comes back soon), and brings it back posed afresh.
     void Park(ColliderProxy& proxy);
     void Unpark(ColliderProxy& proxy);
-    // The world's enabled bodies (kept by PhysicsWorld), so that attached bodies are found without
-    // searching every object's components.
-    void SetBodies(const std::vector<Rigidbody*>* enabledBodies) { bodies = enabledBodies; }
     // Puts the colliders added since the last sync into the broadphase, reads layers, trigger flags
     // and bodies again and re-poses every collider whose transform or shape changed since then.
     void Sync();
@@ -128,7 +123,6 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> swappedSphereBox;
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::size_t parkedCount = 0;
-    const std::vector<Rigidbody*>* bodies = nullptr;
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;
     std::vector<ColliderProxy*> repairs;  // scratch of Sync
