@@ -138,6 +138,11 @@ private:
         const ColliderProxy& p0 = ProxyOf(object0);
         const ColliderProxy& p1 = ProxyOf(object1);
         if (!Pairable(p0, p1)) return true;
+        if (pair.m_algorithm && (p0.kindChangedAt == pass || p1.kindChangedAt == pass)) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
         const std::optional<ContactKind> kind = PairKind(p0, p1);
         if (!kind || !sink) return false;
         const bool unchanged = pair.m_algorithm && p0.changedAt < pass && p1.changedAt < pass;
@@ -373,16 +378,14 @@ void CollisionScene::Sync() {
     }
 }
 
-void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld) {
+void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape) {
     if (proxy.shape && shape == proxy.worldShape) return;
     auto built = BuildShape(shape);
-    const bool sameKind = proxy.shape && proxy.shape->getShapeType() == built->getShapeType();
     proxy.object->setCollisionShape(built.get());
-    // Cached algorithms were chosen for the old kind of shape (they keep no shape of their own, so a
-    // new size of the same kind keeps them; a swept shot is a new capsule every step).
-    btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle();
-    if (!sameKind && inWorld && handle && LayeredBroadphase::HasPairs(handle))
-        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(handle, dispatcher.get());
+    // Cached algorithms were chosen for the old kind of shape; they keep no shape of their own, so a
+    // new size of the same kind keeps them (a swept shot is a new capsule every step), and a new kind
+    // has them made afresh when the dispatcher next meets its pairs.
+    if (proxy.shape && proxy.shape->getShapeType() != built->getShapeType()) proxy.kindChangedAt = detections;
     proxy.shape = std::move(built);
     proxy.worldShape = shape;
 }
@@ -408,7 +411,7 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
         }
         proxy.sweptFrom = proxy.sweepFrom;
     }
-    SetShape(proxy, scaled, inWorld);
+    SetShape(proxy, scaled);
     btTransform placed;
     placed.setOrigin(ToBt(origin));
     placed.setRotation(btQuaternion(q.x, q.y, q.z, q.w));

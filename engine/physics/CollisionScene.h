@@ -61,6 +61,9 @@ struct ColliderProxy {
     // The detection pass (CollisionScene's count) before which it was last posed or had its rules
     // changed; pairs of two colliders unchanged since the last pass keep that pass's result.
     std::uint64_t changedAt = 0;
+    // The detection pass before which its Bullet shape last changed kind (sphere to capsule): the
+    // algorithms of its pairs, chosen by the kinds of the two shapes, are made afresh in that pass.
+    std::uint64_t kindChangedAt = ~std::uint64_t{0};
 };
 
 // Bullet's collision world (over a LayeredBroadphase) holding one object per registered collider: posing
@@ -108,7 +111,7 @@ private:
     // Reads layer, trigger flag and body again; true when a rule of pairing (layer, body) changed.
     bool Refresh(ColliderProxy& proxy);
     void Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local, bool inWorld);
-    void SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld);
+    void SetShape(ColliderProxy& proxy, const ColliderShape& shape);
     // Offers Bullet's pair cache every pair of `proxy` that overlaps now (after a rule changed).
     void Repair(ColliderProxy& proxy);
     // Puts the colliders added since the last call into Bullet's broadphase.

@@ -57,10 +57,6 @@ LayeredBroadphase::LayeredBroadphase() : counter(std::make_unique<PairCounter>()
 
 LayeredBroadphase::~LayeredBroadphase() = default;
 
-bool LayeredBroadphase::HasPairs(const btBroadphaseProxy* proxy) {
-    return static_cast<const Proxy*>(proxy)->pairs > 0;
-}
-
 btDbvtNode* LayeredBroadphase::Insert(int tree, const btDbvtVolume& volume, Proxy& proxy) {
     usedTrees |= 1ull << tree;
     return trees[tree].insert(volume, &proxy);

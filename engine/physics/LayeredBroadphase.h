@@ -39,8 +39,6 @@ public:
     // brings it back where its bounds are now, with its pairs searched at once.
     void Park(btBroadphaseProxy* proxy);
     void Unpark(btBroadphaseProxy* proxy);
-    // Whether the proxy is in any pair of the cache (so a clean-up of its pairs has work to do).
-    [[nodiscard]] static bool HasPairs(const btBroadphaseProxy* proxy);
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
