@@ -1,6 +1,7 @@
 // One physics step of a running crowd: `n` member spheres (trigger hit boxes one level below each
 // member, as in the game) on a crowd root that moves forward every step, against a track of 200
-// static boxes (100 ground tiles, 100 trigger obstacles). Members ignore each other by layer.
+// static boxes (100 ground tiles, 100 trigger obstacles). Members ignore each other by layer, and so
+// do the track's pieces.
 // Reported per step, for 100, 300 and 1,000 members, with a fitted growth curve (expected near
 // linear: every member is re-posed and tests a handful of nearby boxes).
 //
@@ -93,6 +94,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     engine::Physics::ResetSettings();
     engine::Physics::IgnoreLayerCollision(kMemberLayer, kMemberLayer);
+    // The track's pieces never meet each other (the game's track triggers touch only the crowd), so
+    // the step has the reference's pairs: members against the track.
+    engine::Physics::IgnoreLayerCollision(kTrackLayer, kTrackLayer);
     auto scene = std::make_unique<engine::Scene>();
     BuildTrack(*scene);
     engine::GameObject* crowd = BuildCrowd(*scene, members);

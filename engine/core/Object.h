@@ -10,6 +10,9 @@ class Object;
 // reads null from the moment the object is destroyed.
 struct ObjectHandle final {
     Object* object = nullptr;
+    // Delayed calls of the object that a scheduler still holds, so cancelling an object that has
+    // none (most objects, when they are destroyed) searches nothing.
+    int pendingCalls = 0;
 };
 
 // Base of everything that lives in a scene and can be destroyed: game objects and components.

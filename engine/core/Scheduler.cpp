@@ -110,8 +110,7 @@ void Scheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitA
 
 void Scheduler::After(const Object& owner, double seconds, std::function<void()> fn, std::string name,
                       double repeatEvery) {
-    auto call = std::make_shared<CallState>();
-    call->owner = owner.Handle();
+    auto call = std::make_shared<CallState>(owner.Handle());
     call->name = std::move(name);
     call->fn = std::move(fn);
     call->repeatEvery = repeatEvery;
@@ -124,6 +123,7 @@ void Scheduler::After(const Object& owner, double seconds, std::function<void()>
 }
 
 void Scheduler::Cancel(const Object& owner, std::string_view name) {
+    if (owner.Handle()->pendingCalls == 0) return;
     auto cancel = [&](std::vector<Waiter>& list) {
         for (Waiter& w : list) {
             if (w.call && w.call->owner == owner.Handle() && (name.empty() || w.call->name == name))
@@ -135,6 +135,7 @@ void Scheduler::Cancel(const Object& owner, std::string_view name) {
 }
 
 bool Scheduler::IsPending(const Object& owner, std::string_view name) const {
+    if (owner.Handle()->pendingCalls == 0) return false;
     auto pending = [&](const std::vector<Waiter>& list) {
         return std::any_of(list.begin(), list.end(), [&](const Waiter& w) {
             return w.call && !w.call->cancelled && w.call->owner == owner.Handle() && w.call->name == name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -66,7 +67,15 @@ public:
     void Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitAwaiter&& wait);
 
 private:
+    // One delayed call, counted on its owner's handle while it lives (it dies with the last waiter
+    // that holds it: run for good, cancelled or dropped).
     struct CallState {
+        explicit CallState(std::shared_ptr<ObjectHandle> owner) : owner(std::move(owner)) {
+            ++this->owner->pendingCalls;
+        }
+        ~CallState() { --owner->pendingCalls; }
+        CallState(const CallState&) = delete;
+        CallState& operator=(const CallState&) = delete;
         std::shared_ptr<ObjectHandle> owner;
         std::string name;
         std::function<void()> fn;

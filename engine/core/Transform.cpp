@@ -308,9 +308,16 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parentTransform) return;
     auto& siblings = parentTransform->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + index, this);
+    // Moved along the list, so an object that is already in place (a pooled object sent to the
+    // end again) moves nothing.
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    if (at == siblings.end()) return;
+    const auto to = siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (at < to) {
+        std::rotate(at, at + 1, to + 1);
+    } else if (to < at) {
+        std::rotate(to, at, at + 1);
+    }
 }
 
 void Transform::SetAsLastSibling() {

@@ -71,10 +71,9 @@ bool CarriesOneOf(const GameObject& object, const std::vector<Rigidbody*>& bodie
 
 }  // namespace
 
-Rigidbody* Collider::attachedRigidbody() const {
+Rigidbody* Collider::FindAttachedRigidbody() const {
     // In a world, only the objects that carry one of its enabled bodies need a look.
-    const std::vector<Rigidbody*>* enabled = proxy ? proxy->bodies : nullptr;
-    if (enabled && enabled->empty()) return nullptr;
+    const std::vector<Rigidbody*>* enabled = worldBodies;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         if (enabled && !CarriesOneOf(t->gameObject(), *enabled)) continue;
         if (Rigidbody* body = BodyOn(t->gameObject())) return body;

@@ -43,7 +43,11 @@ public:
     bool isTrigger = false;
 
     // The enabled rigid body on this object or on its nearest ancestor, or null (a static collider).
-    [[nodiscard]] Rigidbody* attachedRigidbody() const;
+    [[nodiscard]] Rigidbody* attachedRigidbody() const {
+        // In a world without enabled bodies there is nothing to look for (the common case).
+        if (worldBodies && worldBodies->empty()) return nullptr;
+        return FindAttachedRigidbody();
+    }
     // The world-space box around the posed shape, from the current transform.
     [[nodiscard]] Bounds bounds() const;
     // The shape in local space, before the world scale.
@@ -66,8 +70,11 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    [[nodiscard]] Rigidbody* FindAttachedRigidbody() const;
     std::uint64_t creationSerial;
     ColliderProxy* proxy = nullptr;  // owned by the physics world from the first enable to destruction
+    // The enabled bodies of the world that holds `proxy` (null while it holds none).
+    const std::vector<Rigidbody*>* worldBodies = nullptr;
 };
 
 // A box of `size` (local units) around `center`.

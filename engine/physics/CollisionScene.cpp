@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/util/Log.h"
 
@@ -127,6 +128,7 @@ public:
         std::size_t index;
     };
     std::vector<SortKey> keys;
+    std::uint64_t largestSerial = 0;  // of the recorded pairs
 
 private:
     // One pair of the cache; true to drop it from the cache.
@@ -136,6 +138,11 @@ private:
         const ColliderProxy& p0 = ProxyOf(object0);
         const ColliderProxy& p1 = ProxyOf(object1);
         if (!Pairable(p0, p1)) return true;
+        if (pair.m_algorithm && (p0.kindChangedAt == pass || p1.kindChangedAt == pass)) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
         const std::optional<ContactKind> kind = PairKind(p0, p1);
         if (!kind || !sink) return false;
         const bool unchanged = pair.m_algorithm && p0.changedAt < pass && p1.changedAt < pass;
@@ -180,6 +187,7 @@ private:
         }
         if (!touching) return;
         keys.push_back({a.serial, b.serial, sink->size()});
+        largestSerial = std::max(largestSerial, b.serial);
         sink->push_back(std::move(found));
     }
 
@@ -189,14 +197,14 @@ private:
 CollisionScene::CollisionScene()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<Dispatcher>(configuration.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
+      broadphase(std::make_unique<LayeredBroadphase>()),
       world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())),
       filter(std::make_unique<PairFilter>()),
       sphereBox(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()) {
     // Only colliders that moved get a new bounding box (Pose updates it).
     world->setForceUpdateAllAabbs(false);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
-    broadphase->setVelocityPrediction(kBoundsPrediction);
+    broadphase->SetVelocityPrediction(kBoundsPrediction);
     // Bullet's dedicated sphere-box test in place of the general convex one: several times faster,
     // and it decides touching as the general test does (random and near-face poses compared), with
     // depths within a tenth of a millimetre.
@@ -218,7 +226,6 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
     proxy->collider = &collider;
     proxy->serial = collider.serial();
     proxy->owner = &collider.gameObject();
-    proxy->bodies = bodies;
     proxy->object = std::make_unique<btCollisionObject>();
     proxy->object->setUserPointer(proxy.get());
     proxy->index = proxies.size();
@@ -250,12 +257,14 @@ void CollisionScene::InsertQueued() {
     }
     for (ColliderProxy* proxy : queue) {
         proxy->queued = false;
-        broadphase->m_gid = proxy->broadphaseId - 1;
-        world->addCollisionObject(proxy->object.get());
+        broadphase->SetLastId(proxy->broadphaseId - 1);
+        world->addCollisionObject(proxy->object.get(), static_cast<int>(proxy->layerBit),
+                                  static_cast<int>(proxy->touchesLayers));
+        if (proxy->parked) broadphase->Park(proxy->object->getBroadphaseHandle());
         // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
         proxy->object->forceActivationState(ISLAND_SLEEPING);
     }
-    broadphase->m_gid = broadphaseIds;
+    broadphase->SetLastId(broadphaseIds);
     queue.clear();
 }
 
@@ -283,6 +292,7 @@ void CollisionScene::Park(ColliderProxy& proxy) {
     // Its pairs leave the pair cache in the next pass, and no new one is made meanwhile.
     proxy.parked = true;
     ++parkedCount;
+    if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle()) broadphase->Park(handle);
 }
 
 void CollisionScene::Unpark(ColliderProxy& proxy) {
@@ -293,7 +303,8 @@ void CollisionScene::Unpark(ColliderProxy& proxy) {
     // Back in the world where it stands now: its first sweep starts here.
     proxy.sweepFrom = proxy.sweptFrom = proxy.collider->worldCenter();
     Pose(proxy, proxy.collider->transform().localToWorldMatrix(), proxy.collider->LocalShape(), true);
-    Repair(proxy);
+    // Back in its layer's tree where it stands now, its pairs searched there.
+    if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle()) broadphase->Unpark(handle);
 }
 
 bool CollisionScene::Refresh(ColliderProxy& proxy) {
@@ -306,8 +317,14 @@ bool CollisionScene::Refresh(ColliderProxy& proxy) {
     if (rulesChanged || trigger != proxy.trigger || dynamic != proxy.dynamic) proxy.changedAt = detections;
     proxy.layer = layer;
     const bool validLayer = layer >= 0 && layer < 32;
-    proxy.layerBit = validLayer ? 1u << layer : 0u;
-    proxy.touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
+    const unsigned layerBit = validLayer ? 1u << layer : 0u;
+    const unsigned touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
+    if (layerBit != proxy.layerBit || touchesLayers != proxy.touchesLayers) {
+        proxy.layerBit = layerBit;
+        proxy.touchesLayers = touchesLayers;
+        if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle())
+            broadphase->SetLayers(handle, static_cast<int>(layerBit), static_cast<int>(touchesLayers));
+    }
     proxy.trigger = trigger;
     proxy.body = body;
     proxy.dynamic = dynamic;
@@ -361,14 +378,14 @@ void CollisionScene::Sync() {
     }
 }
 
-void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld) {
+void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape) {
     if (proxy.shape && shape == proxy.worldShape) return;
     auto built = BuildShape(shape);
     proxy.object->setCollisionShape(built.get());
-    // Cached algorithms were made for the old shape.
-    if (inWorld && proxy.object->getBroadphaseHandle())
-        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy.object->getBroadphaseHandle(),
-                                                                   dispatcher.get());
+    // Cached algorithms were chosen for the old kind of shape; they keep no shape of their own, so a
+    // new size of the same kind keeps them (a swept shot is a new capsule every step), and a new kind
+    // has them made afresh when the dispatcher next meets its pairs.
+    if (proxy.shape && proxy.shape->getShapeType() != built->getShapeType()) proxy.kindChangedAt = detections;
     proxy.shape = std::move(built);
     proxy.worldShape = shape;
 }
@@ -394,7 +411,7 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
         }
         proxy.sweptFrom = proxy.sweepFrom;
     }
-    SetShape(proxy, scaled, inWorld);
+    SetShape(proxy, scaled);
     btTransform placed;
     placed.setOrigin(ToBt(origin));
     placed.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
@@ -412,19 +429,28 @@ void CollisionScene::EndStep() {
 }
 
 std::vector<ContactPair> CollisionScene::Detect() {
-    std::vector<ContactPair> found;
+    found.clear();
     dispatcher->sink = &found;
     dispatcher->keys.clear();
+    dispatcher->largestSerial = 0;
     dispatcher->pass = detections;
     world->performDiscreteCollisionDetection();
     dispatcher->sink = nullptr;
     ++detections;
-    // Sorted through small keys, so the pairs themselves move once.
+    // Sorted through small keys, so the pairs themselves move once; while serials fit in 32 bits
+    // (always, short of four billion colliders), each pair's two serials make one number.
     std::vector<Dispatcher::SortKey>& keys = dispatcher->keys;
-    std::sort(keys.begin(), keys.end(), [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) {
-        if (x.a != y.a) return x.a < y.a;
-        return x.b < y.b;
-    });
+    if (dispatcher->largestSerial >> 32 == 0) {
+        for (Dispatcher::SortKey& key : keys)
+            key.a = key.a << 32 | key.b;
+        std::sort(keys.begin(), keys.end(),
+                  [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) { return x.a < y.a; });
+    } else {
+        std::sort(keys.begin(), keys.end(), [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) {
+            if (x.a != y.a) return x.a < y.a;
+            return x.b < y.b;
+        });
+    }
     std::vector<ContactPair> sorted;
     sorted.reserve(found.size());
     for (const Dispatcher::SortKey& key : keys)

@@ -15,12 +15,12 @@ struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
-class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 
 namespace engine {
 
 class GameObject;
+class LayeredBroadphase;
 class Rigidbody;
 
 // The Bullet object of one registered collider and what it was last posed from.
@@ -58,14 +58,15 @@ struct ColliderProxy {
     bool queued = false;
     std::size_t queueIndex = 0;  // place in CollisionScene::queue while queued
     int broadphaseId = 0;        // Bullet's proxy id, given in the order of Add
-    // Enabled bodies of the world, where attached bodies are looked up (null: search every object).
-    const std::vector<Rigidbody*>* bodies = nullptr;
     // The detection pass (CollisionScene's count) before which it was last posed or had its rules
     // changed; pairs of two colliders unchanged since the last pass keep that pass's result.
     std::uint64_t changedAt = 0;
+    // The detection pass before which its Bullet shape last changed kind (sphere to capsule): the
+    // algorithms of its pairs, chosen by the kinds of the two shapes, are made afresh in that pass.
+    std::uint64_t kindChangedAt = ~std::uint64_t{0};
 };
 
-// Bullet's collision world (btDbvtBroadphase) holding one object per registered collider: posing
+// Bullet's collision world (over a LayeredBroadphase) holding one object per registered collider: posing
 // from transforms, the narrow-phase overlap of eligible pairs, and ray and sphere queries. Pairs
 // that the layer matrix, a shared object or body, or a parked side rule out never enter Bullet's
 // pair cache. Main thread only.
@@ -84,9 +85,6 @@ public:
     // collider, often a pooled one that comes back soon), and brings it back posed afresh.
     void Park(ColliderProxy& proxy);
     void Unpark(ColliderProxy& proxy);
-    // The world's enabled bodies (kept by PhysicsWorld), so that attached bodies are found without
-    // searching every object's components.
-    void SetBodies(const std::vector<Rigidbody*>* enabledBodies) { bodies = enabledBodies; }
     // Puts the colliders added since the last sync into the broadphase, reads layers, trigger flags
     // and bodies again and re-poses every collider whose transform or shape changed since then.
     void Sync();
@@ -113,7 +111,7 @@ private:
     // Reads layer, trigger flag and body again; true when a rule of pairing (layer, body) changed.
     bool Refresh(ColliderProxy& proxy);
     void Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local, bool inWorld);
-    void SetShape(ColliderProxy& proxy, const ColliderShape& shape, bool inWorld);
+    void SetShape(ColliderProxy& proxy, const ColliderShape& shape);
     // Offers Bullet's pair cache every pair of `proxy` that overlaps now (after a rule changed).
     void Repair(ColliderProxy& proxy);
     // Puts the colliders added since the last call into Bullet's broadphase.
@@ -121,17 +119,17 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<LayeredBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> world;
     std::unique_ptr<PairFilter> filter;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> swappedSphereBox;
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::size_t parkedCount = 0;
-    const std::vector<Rigidbody*>* bodies = nullptr;
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;
     std::vector<ColliderProxy*> repairs;  // scratch of Sync
+    std::vector<ContactPair> found;       // scratch of Detect, in the pair cache's order
     std::vector<ColliderProxy*> queue;    // added, not yet in the broadphase
     int broadphaseIds = 0;                // ids given so far
 };

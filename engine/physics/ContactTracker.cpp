@@ -81,7 +81,7 @@ bool SendToObject(GameObject& go, Component::ContactHook hook, Collider& other,
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
-        if (!c.IsAlive() || !c.MayHandle(hook)) continue;
+        if (!c.MayHandle(hook) || !c.IsAlive()) continue;
         if (!stillValid()) return false;
         Call(c, hook, other, collisionOf());
     }

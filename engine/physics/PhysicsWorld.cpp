@@ -33,7 +33,6 @@ glm::vec3 VelocityOf(const Rigidbody* body) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : owner(scene), collision(std::make_unique<CollisionScene>()) {
-    collision->SetBodies(&bodies);
     hookId = owner.AddPhaseHook(FramePhase::Physics, [this] { Step(owner.time().deltaTime); });
 }
 
@@ -48,6 +47,7 @@ std::size_t PhysicsWorld::colliderCount() const {
 void PhysicsWorld::Add(Collider& collider) {
     if (!collider.proxy) {
         collider.proxy = collision->Add(collider);
+        collider.worldBodies = &bodies;
     } else {
         collision->Unpark(*collider.proxy);
     }
@@ -64,6 +64,7 @@ void PhysicsWorld::Drop(Collider& collider) {
     Remove(collider);
     collision->Remove(collider.proxy);
     collider.proxy = nullptr;
+    collider.worldBodies = nullptr;
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {

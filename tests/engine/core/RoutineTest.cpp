@@ -180,6 +180,32 @@ TEST_F(RoutineTest, InvokeCallsNamedMethodsAfterTheirDelay) {
     EXPECT_FALSE(host->IsInvoking("Ping"));
 }
 
+// Calls that ran, repeated or invoked themselves again stay cancellable, and only a waiting call
+// reads as invoking.
+TEST_F(RoutineTest, CancelReachesEveryWaitingCallAfterOthersRan) {
+    int pings = 0;
+    int ticks = 0;
+    host->RegisterMethod("Ping", [&] {
+        if (++pings == 1) host->Invoke("Ping", 0.25f);  // once more, from inside the call
+    });
+    host->RegisterMethod("Tick", [&] { ++ticks; });
+    host->Invoke("Ping", 0.25f);
+    StepFrames(20);
+    EXPECT_EQ(pings, 2);
+    EXPECT_FALSE(host->IsInvoking("Ping"));
+    host->Invoke("Ping", 0.25f);
+    EXPECT_TRUE(host->IsInvoking("Ping"));
+    host->CancelInvoke("Ping");
+    EXPECT_FALSE(host->IsInvoking("Ping"));
+    host->InvokeRepeating("Tick", 0.125f, 0.25f);
+    StepFrames(4 + 8 * 2);
+    EXPECT_EQ(ticks, 3);
+    host->CancelInvoke();
+    StepFrames(16);
+    EXPECT_EQ(pings, 2);
+    EXPECT_EQ(ticks, 3);
+}
+
 TEST_F(RoutineTest, InvokeRepeatingAndDroppedOnDestroy) {
     int calls = 0;
     host->RegisterMethod("Tick", [&] { ++calls; });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string>
 
 #include "tests/support/EngineFixture.h"
 
@@ -153,6 +154,26 @@ TEST_F(TransformTest, ChildrenByIndexNamePathAndPrefix) {
     EXPECT_EQ(t.FindWithPrefix("Anchor")->gameObject().name(), "Anchor_1");
     second->transform().SetSiblingIndex(0);
     EXPECT_EQ(t.GetChild(0), &second->transform());
+}
+
+// A sibling moved to an index lands there (clamped to the list), the others keep their order.
+TEST_F(TransformTest, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
+    struct Case {
+        int child;
+        int index;
+        const char* order;
+    };
+    for (const Case& c : {Case{1, 3, "acdb"}, Case{2, 0, "cabd"}, Case{1, 1, "abcd"}, Case{0, 99, "bcda"},
+                          Case{3, -5, "dabc"}, Case{3, 3, "abcd"}}) {
+        GameObject* root = Create("root");
+        for (const char* name : {"a", "b", "c", "d"})
+            Create(name, &root->transform());
+        root->transform().GetChild(c.child)->SetSiblingIndex(c.index);
+        std::string order;
+        for (int i = 0; i < root->transform().childCount(); ++i)
+            order += root->transform().GetChild(i)->gameObject().name();
+        EXPECT_EQ(order, c.order) << "child " << c.child << " to " << c.index;
+    }
 }
 
 }  // namespace

@@ -169,6 +169,51 @@ INSTANTIATE_TEST_SUITE_P(Probes, RotatedScaledBoxTest,
 
 namespace {
 
+// Colliders are searched per layer: a moving collider meets exactly the layers the matrix lets it
+// touch, after a layer change and after a matrix change too, whichever side moves.
+TEST_F(CollisionSceneTest, MovingCollidersMeetExactlyTheLayersTheyTouch) {
+    Physics::IgnoreLayerCollision(9, 9);
+    Physics::IgnoreLayerCollision(12, 9);
+    const auto post = [&](const char* name, float x, int layer) {
+        GameObject* go = At(name, {x, 0, 0});
+        go->SetLayer(layer);
+        AddBox(go);
+        return go;
+    };
+    post("wall", 5, 11);
+    GameObject* mate = post("mate", 10, 9);
+    post("guard", 15, 12);
+    GameObject* runner = At("runner", {0, 0, 0});
+    runner->SetLayer(9);
+    AddSphere(runner, 0.5f, true);
+    Log(runner);
+    const auto enters = [&] {
+        Journal entered;
+        for (const std::string& event : Take())
+            if (event.find("Enter") != std::string::npos) entered.push_back(event);
+        return entered;
+    };
+    const auto run = [&](GameObject* go, float from, float to) {
+        const float step = from < to ? 0.5f : -0.5f;
+        for (float x = from; step > 0 ? x <= to : x >= to; x += step) {
+            go->transform().SetPosition({x, 0, 0});
+            StepFrames(1);
+        }
+    };
+    run(runner, 0, 20);
+    EXPECT_EQ(enters(), (Journal{"runner.TriggerEnter(wall)"}));
+    runner->SetLayer(12);
+    run(runner, 20, 0);
+    EXPECT_EQ(enters(), (Journal{"runner.TriggerEnter(guard)", "runner.TriggerEnter(wall)"}));
+    Physics::SetLayerCollision(12, 9, true);
+    run(runner, 0, 20);
+    EXPECT_EQ(enters(), (Journal{"runner.TriggerEnter(wall)", "runner.TriggerEnter(mate)",
+                                 "runner.TriggerEnter(guard)"}));
+    // The resting side moves into the runner now.
+    run(mate, 10, 20);
+    EXPECT_EQ(enters(), (Journal{"runner.TriggerEnter(mate)"}));
+}
+
 // A pooled object hidden and shown again between two steps: the exit comes at the hide, and the
 // next step finds the pair afresh, as an enter, wherever the object came back.
 TEST_F(CollisionSceneTest, ColliderHiddenAndShownWithinAStepEntersAgain) {

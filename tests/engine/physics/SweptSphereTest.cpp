@@ -99,6 +99,30 @@ TEST_F(SweptSphereTest, ShotSentOutAgainFromElsewhereSweepsNothingOnTheWay) {
     EXPECT_TRUE(Take().empty());
 }
 
+// A shot that is a sphere while still and a capsule while it sweeps is tested as what it is now,
+// against a box too (whose pairs take another test for each of the two shapes).
+TEST_F(SweptSphereTest, ShotTurningCapsuleAndBackIsTestedAsItsShapeOfTheStep) {
+    GameObject* crate = At("crate", {0, 0, 0});
+    AddBox(crate, glm::vec3(1.0f), true);
+    Log(crate);
+    GameObject* shot = Shot(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"crate.TriggerEnter(shot)"});
+    shot->transform().SetPosition({0, 0, 3.0f});  // swept out of the crate: its sweep still touches
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"crate.TriggerStay(shot)"});
+    StepFrames(1);  // still, a sphere again, clear of the crate
+    EXPECT_EQ(Take(), physics_test::Journal{"crate.TriggerExit(shot)"});
+    shot->transform().SetPosition({0, 0, -3.0f});  // swept back through it
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"crate.TriggerEnter(shot)"});
+    shot->transform().SetPosition({0, 0, 0.2f});  // and back into it, where it stops
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"crate.TriggerStay(shot)"});
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"crate.TriggerStay(shot)"});
+}
+
 TEST_F(SweptSphereTest, ShotThatStopsIsASphereAgain) {
     Target(5.0f, 0.4f);
     GameObject* shot = Shot(true);
