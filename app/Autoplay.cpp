@@ -29,6 +29,7 @@
 #include "runner/AlliesController.h"
 #include "runner/AlliesMovement.h"
 #include "runner/LevelController.h"
+#include "runner/MachineGunObstacle.h"
 #include "sdk/SDKManager.h"
 #include "sdk/UpdateGameController.h"
 
@@ -862,10 +863,15 @@ void Autoplay::NoteTravel() {
         }
     }
     bool hero = false;
+    glm::vec3 heroNow = heroAt;
     for (const auto& member : crowd->AlliesCrowd)
-        if (member && BattleController::IsHero(member->GetComponent<BaseEnemyObj>())) hero = true;
+        if (member && BattleController::IsHero(member->GetComponent<BaseEnemyObj>())) {
+            hero = true;
+            heroNow = member->transform().position();
+        }
     if (heroAlong && !hero && castleFrame < 0)
-        heroFellTo = NearestHazard() + engine::Format(" at {0:F0}", travelled);
+        heroFellTo = NearestHazard(heroAt) + engine::Format(" at {0:F0}", travelled);
+    heroAt = heroNow;
     heroAlong = hero;
     {}
     lastMembers = members;
@@ -880,11 +886,20 @@ int Autoplay::RetryPause() const {
 }
 
 std::string Autoplay::NearestHazard() const {
-    const LevelController* builder = game.builder.Get();
     const AlliesController* crowd = game.crowd.Get();
     engine::GameObject* centre = crowd ? crowd->CenterChar() : nullptr;
-    if (!builder || !centre) return "?";
-    const glm::vec3 at = centre->transform().position();
+    return centre ? NearestHazard(centre->transform().position()) : "?";
+}
+
+std::string Autoplay::NearestHazard(const glm::vec3& at) const {
+    const LevelController* builder = game.builder.Get();
+    if (!builder) return "?";
+    // How far `at` lies outside a collider's box: 0 inside it, so a long log or a wide zone counts
+    // from its nearest side rather than its middle.
+    const auto outside = [&at](const engine::Collider& collider) {
+        const engine::Bounds box = collider.bounds();
+        return glm::length(glm::max(glm::abs(at - box.center) - box.extents, glm::vec3(0.0f)));
+    };
     std::string best = "none";
     float bestDistance = 1e9f;
     std::function<void(engine::Transform&, const std::string&)> visit = [&](engine::Transform& node,
@@ -900,10 +915,19 @@ std::string Autoplay::NearestHazard() const {
                     best = where + "/EnemySoldier";
                 }
             }
+            // The machine gun kills whoever is in its zone, which carries no deadly tag.
+            if (object.GetComponent<MachineGunObstacle>())
+                if (const auto* zone = object.GetComponent<engine::Collider>(); zone && zone->enabled()) {
+                    const float distance = outside(*zone);
+                    if (distance < bestDistance) {
+                        bestDistance = distance;
+                        best = where + "/MachineGunObstacle";
+                    }
+                }
             if (Harmful(object))
                 if (const auto* collider = object.GetComponent<engine::Collider>();
                     collider && collider->enabled()) {
-                    const float distance = glm::length(collider->bounds().center - at);
+                    const float distance = outside(*collider);
                     if (distance < bestDistance) {
                         bestDistance = distance;
                         best = where + "/" +

@@ -188,8 +188,13 @@ private:
     std::map<std::string, int> fallenTo;
     // The hero was in the crowd in the last frame.
     bool heroAlong = false;
+    // Where the hero ran in the last frame.
+    glm::vec3 heroAt{0.0f};
     std::string heroFellTo;
-    // The nearest harmful collider to the crowd's centre, as "module/hazard".
+    // The hazard, track enemy or machine-gun zone nearest to `at` within 8 units, for the debug lines
+    // on who fell where ("none" when nothing is that near).
+    [[nodiscard]] std::string NearestHazard(const glm::vec3& at) const;
+    // NearestHazard at the crowd's centre, as "module/hazard".
     [[nodiscard]] std::string NearestHazard() const;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;

@@ -105,7 +105,8 @@ std::vector<Extra> ExtrasFor(std::string_view module) {
                 obstacle("Obstacle19_DualRotatingPendulums", {0, 0, 25})};
     // Pieces of the fixed maps.
     if (module == "Wall") return {obstacle("FragileObstacle", {0, 0, 5})};
-    if (module == "Saws") return {obstacle("Obstacle5_Saw_Horizontal_Movement", {-4, 0, 0})};
+    // Past the piece's soldiers, who stand in two rows from its middle on.
+    if (module == "Saws") return {obstacle("Obstacle5_Saw_Horizontal_Movement", {-4, 0, 8})};
     return {};
 }
 

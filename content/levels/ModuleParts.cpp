@@ -12,15 +12,46 @@ namespace {
 // Neutral soldiers stand in rows of this many across the path, this far apart.
 constexpr int kSoldiersPerRow = 4;
 constexpr float kSoldierSpacing = 2.0f;
+// The rows keep this far along the path from every obstacle of their module: a hazard's moving part
+// reaches at most 1.5 units along the path from its anchor, a soldier 0.5, and a unit to spare.
+constexpr float kObstacleClearance = 3.0f;
+// Steps in which the rows are moved along the module until they are clear.
+constexpr float kRowShiftStep = 0.5f;
+
+// Where the first row stands along the module: a quarter of its length in from its entry, or else the
+// nearest place, towards the entry first, where no row stands within reach of the module's obstacles
+// (soldiers placed in a saw's or an axe's sweep would die before the crowd comes by).
+float FirstRowAlong(const StraightModuleSpec& spec) {
+    const int rows = (spec.neutralSoldiers + kSoldiersPerRow - 1) / kSoldiersPerRow;
+    const float depth = static_cast<float>(rows - 1) * kSoldierSpacing;
+    const float preferred = -spec.length / 4.0f;
+    const float lowest = -spec.length / 2.0f + kSoldierSpacing / 2.0f;
+    const float highest = spec.length / 2.0f - kSoldierSpacing / 2.0f - depth;
+    const auto clear = [&](float first) {
+        for (const PropAnchor& prop : spec.props) {
+            const float along = prop.localPosition.z;
+            if (prop.name.starts_with("Obstacle_") && along > first - kObstacleClearance &&
+                along < first + depth + kObstacleClearance)
+                return false;
+        }
+        return true;
+    };
+    for (float shift = 0.0f; shift <= spec.length; shift += kRowShiftStep) {
+        if (preferred - shift >= lowest && clear(preferred - shift)) return preferred - shift;
+        if (preferred + shift <= highest && clear(preferred + shift)) return preferred + shift;
+    }
+    return preferred;
+}
 
 void AddSoldiers(engine::Scene& scene, engine::GameObject& root, const StraightModuleSpec& spec) {
     if (spec.neutralSoldiers <= 0) return;
     engine::GameObject* group = AddAnchor(scene, root, "NeutralSoldiers", {0, 0, 0});
+    const float firstRow = FirstRowAlong(spec);
     for (int i = 0; i < spec.neutralSoldiers; ++i) {
         const int row = i / kSoldiersPerRow;
         const int column = i % kSoldiersPerRow;
         const float x = (static_cast<float>(column) - (kSoldiersPerRow - 1) / 2.0f) * kSoldierSpacing;
-        const float z = static_cast<float>(row) * kSoldierSpacing - spec.length / 4.0f;
+        const float z = static_cast<float>(row) * kSoldierSpacing + firstRow;
         engine::GameObject* soldier =
             AddAnchor(scene, *group, "NeutralSoldier_" + std::to_string(i), {x, 0, z});
         soldier->SetTag(std::string(Utilities::NEUTRAL_CHAR_TAG));

@@ -12,10 +12,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/util/Log.h"
 #include "runner/AllyCollidingHandler.h"
+#include "runner/AllyStatus.h"
 #include "runner/GunFightDetector.h"
 #include "runner/ItemPickUp.h"
 #include "runner/LevelController.h"
 #include "runner/MachineGunObstacle.h"
+#include "runner/Obstacle_RollingBall.h"
 #include "runner/Obstacle_Trigger_Interface.h"
 #include "runner/TriggerButton.h"
 #include "tests/support/CrowdFixture.h"
@@ -75,6 +77,40 @@ TEST_F(HazardDressingTest, SoldiersCarryTheirHitBoxHandlerAndDeathEffect) {
     EXPECT_TRUE(handler->bloodFx);
     EXPECT_TRUE(handler->destructionFXPrefab);
     EXPECT_EQ(handler->selfStatus.Get(), Hero()->GetComponent<AllyStatus>());
+}
+
+TEST_F(HazardDressingTest, NoWaitingSoldierStandsInTheSweepOfItsModulesHazards) {
+    content::CreateLevelBuilder(*scene);
+    content::crowd::DressLevelTemplates();
+    content::hazards::DressHazardTemplates();
+    const content::LevelCatalogue& catalogue = content::LevelTemplatesCatalogue();
+    // A hazard's moving part reaches at most 1.5 units along the path from where it hangs, and a
+    // soldier's hit box 0.4.
+    constexpr float kReach = 2.0f;
+    int soldiers = 0;
+    for (const auto* list : {&catalogue.fixedMaps, &catalogue.jumps, &catalogue.modules, &catalogue.speeds}) {
+        for (const std::string& path : *list) {
+            engine::GameObject* module = Build(path);
+            ASSERT_NE(module, nullptr) << path;
+            std::vector<const engine::Transform*> hazards;
+            for (const auto* collider : module->GetComponentsInChildren<engine::Collider>(true))
+                if (collider->gameObject().CompareTag(Utilities::OBSTACLE_STANDARD_COLLIDER_TAG) &&
+                    !collider->gameObject().GetComponentInParent<Obstacle_RollingBall>())
+                    hazards.push_back(&collider->transform());
+            for (const auto* handler : module->GetComponentsInChildren<AllyCollidingHandler>(true)) {
+                ++soldiers;
+                const glm::vec3 at = handler->transform().position();
+                for (const engine::Transform* hazard : hazards) {
+                    // The pivot of the hazard's motion: the obstacle object the deadly part hangs on.
+                    const engine::Transform* pivot = hazard->parent() ? hazard->parent() : hazard;
+                    EXPECT_GT(std::abs(pivot->position().z - at.z), kReach)
+                        << path << ": " << handler->transform().parent()->gameObject().name() << " and "
+                        << pivot->gameObject().name();
+                }
+            }
+        }
+    }
+    EXPECT_GT(soldiers, 100);
 }
 
 TEST_F(HazardDressingTest, DressedModulesCarryEveryObstacleClassAndTheirTraps) {
