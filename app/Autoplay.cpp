@@ -86,6 +86,9 @@ constexpr float kMemberRadius = 0.5f;
 // lanes foreseen on either side of the path's middle line.
 constexpr float kForeseenHitWeight = -12.0f;
 constexpr int kLaneSlots = 16;
+// Longest stand weighed before a crossing, and the step between the stands tried, seconds.
+constexpr float kLongestStand = 5.0f;
+constexpr float kStandStep = 0.1f;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -472,7 +475,7 @@ void Autoplay::LookAhead() {
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
         // Where a moving hazard has struck before, it strikes again: its whole reach is kept clear
         // where the path leaves room.
-        if (!hazard.periodic && hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
+        if (hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
             hazard.sweepNear <= kHazardSight)
             sights.push_back({0.5f * (hazard.reachMin + hazard.reachMax), std::max(hazard.sweepNear, 0.0f),
                               0.5f * (hazard.reachMax - hazard.reachMin), kReachWeight, kReachMargin});
@@ -490,17 +493,21 @@ void Autoplay::LookAhead() {
     run.front = hazards.Along(lead ? lead->transform().position() : origin) + kMemberRadius;
     run.back = std::min(hazards.Along(crowd->backwardAnchor), run.front) - kMemberRadius;
     run.speed = kRunSpeed;
+    for (const auto& member : crowd->AlliesCrowd)
+        if (member)
+            run.members.emplace_back(across(member.Get()), hazards.Along(member->transform().position()));
     crossing = hazards.NextCrossing(run, kCrossingReach);
     crowdFront = run.front;
+    // The stand after which the crowd runs through them losing the fewest members (none at best).
+    start = std::isfinite(crossing.hit) ? hazards.BestStart(run, kCrossingReach, kLongestStand, kStandStep)
+                                        : HazardReader::Start{};
+    startAt = scene.time().time + start.wait;
     // The same crossing in every lane the crowd could take instead.
     laneHits.clear();
     if (std::isfinite(crossing.leave)) {
         const float current = across(centre);
-        const HazardReader::Run here = run;
         for (int k = -kLaneSlots; k <= kLaneSlots; ++k) {
-            const float shift = static_cast<float>(k) * kLaneStep - current;
-            run.lateralMin = here.lateralMin + shift;
-            run.lateralMax = here.lateralMax + shift;
+            run.shift = static_cast<float>(k) * kLaneStep - current;
             laneHits[k] = hazards.NextCrossing(run, kCrossingReach).hit;
         }
     }
@@ -510,8 +517,7 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
     const AlliesMovement* movement = game.movement.Get();
     // The next hazard with a known beat would meet the crowd running on now: it waits outside
     // that hazard's sweep for a beat that lets it through.
-    if (movement && !movement->boosting && travelled >= noWaitUntil && std::isfinite(crossing.hit) &&
-        crowdFront < crossing.sweepNear - kInsideSweep) {
+    if (movement && !movement->boosting && travelled >= noWaitUntil && scene.time().time < startAt) {
         if (++waitFrames > kMaxWaitFrames) {
             waitFrames = 0;
             noWaitUntil = travelled + kRunAfterWait;
@@ -656,6 +662,8 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 sights.clear();
                 rewardAnswers.Reset();
                 hazards.Reset();
+                start = {};
+                startAt = 0;
                 waitFrames = 0;
                 noWaitUntil = 0;
                 baseVisited = false;
