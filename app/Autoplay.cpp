@@ -85,6 +85,8 @@ constexpr float kMemberRadius = 0.5f;
 // A lane whose crossing a hazard is foreseen to meet weighs this much (less the later it comes);
 // lanes foreseen on either side of the path's middle line.
 constexpr float kForeseenHitWeight = -12.0f;
+// Each member a lane's crossing is foreseen to lose weighs this much.
+constexpr float kStruckMemberWeight = -1.5f;
 constexpr int kLaneSlots = 16;
 // Longest stand weighed before a crossing, and the step between the stands tried, seconds.
 constexpr float kLongestStand = 5.0f;
@@ -504,11 +506,13 @@ void Autoplay::LookAhead() {
     startAt = scene.time().time + start.wait;
     // The same crossing in every lane the crowd could take instead.
     laneHits.clear();
+    laneStruck.clear();
     if (std::isfinite(crossing.leave)) {
         const float current = across(centre);
         for (int k = -kLaneSlots; k <= kLaneSlots; ++k) {
             run.shift = static_cast<float>(k) * kLaneStep - current;
             laneHits[k] = hazards.NextCrossing(run, kCrossingReach).hit;
+            laneStruck[k] = hazards.StruckAfterWait(run, kCrossingReach, 0.0f);
         }
     }
 }
@@ -580,6 +584,9 @@ float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
         if (const auto hit = laneHits.find(static_cast<int>(std::lround(lane / kLaneStep)));
             hit != laneHits.end() && std::isfinite(hit->second))
             score += kForeseenHitWeight / (1.0f + hit->second);
+        if (const auto struck = laneStruck.find(static_cast<int>(std::lround(lane / kLaneStep)));
+            struck != laneStruck.end())
+            score += kStruckMemberWeight * static_cast<float>(struck->second);
         for (const Sight& s : sights) {
             const float nearness = 1.0f + std::max(s.ahead, 0.0f) / 10.0f;
             if (s.weight < 0 && heroOffset &&

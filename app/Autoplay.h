@@ -204,6 +204,8 @@ private:
     double startAt = 0;
     // The crossing's first meeting per lane (its offset from the middle line in lane steps).
     std::map<int, float> laneHits;
+    // The members the crossing would lose per lane, running on now.
+    std::map<int, int> laneStruck;
     // The level of the last try that was not a bonus map, and the tries of it before this one.
     int lastLevel = 0;
     int tries = 0;
