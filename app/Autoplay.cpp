@@ -89,7 +89,7 @@ constexpr float kForeseenHitWeight = -12.0f;
 constexpr float kStruckMemberWeight = -1.5f;
 constexpr int kLaneSlots = 16;
 // Longest stand weighed before a crossing, and the step between the stands tried, seconds.
-constexpr float kLongestStand = 5.0f;
+constexpr float kLongestStand = 7.0f;
 constexpr float kStandStep = 0.1f;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
