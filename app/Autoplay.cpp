@@ -86,7 +86,12 @@ constexpr float kMemberRadius = 0.5f;
 // A lane whose crossing a hazard is foreseen to meet weighs this much (less the later it comes);
 // lanes foreseen on either side of the path's middle line.
 constexpr float kForeseenHitWeight = -12.0f;
+// Each member a lane's crossing is foreseen to lose weighs this much.
+constexpr float kStruckMemberWeight = -1.5f;
 constexpr int kLaneSlots = 16;
+// Longest stand weighed before a crossing, and the step between the stands tried, seconds.
+constexpr float kLongestStand = 7.0f;
+constexpr float kStandStep = 0.1f;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -473,7 +478,7 @@ void Autoplay::LookAhead() {
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
         // Where a moving hazard has struck before, it strikes again: its whole reach is kept clear
         // where the path leaves room.
-        if (!hazard.periodic && hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
+        if (hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
             hazard.sweepNear <= kHazardSight)
             sights.push_back({0.5f * (hazard.reachMin + hazard.reachMax), std::max(hazard.sweepNear, 0.0f),
                               0.5f * (hazard.reachMax - hazard.reachMin), kReachWeight, kReachMargin});
@@ -491,18 +496,24 @@ void Autoplay::LookAhead() {
     run.front = hazards.Along(lead ? lead->transform().position() : origin) + kMemberRadius;
     run.back = std::min(hazards.Along(crowd->backwardAnchor), run.front) - kMemberRadius;
     run.speed = kRunSpeed;
+    for (const auto& member : crowd->AlliesCrowd)
+        if (member)
+            run.members.emplace_back(across(member.Get()), hazards.Along(member->transform().position()));
     crossing = hazards.NextCrossing(run, kCrossingReach);
     crowdFront = run.front;
+    // The stand after which the crowd runs through them losing the fewest members (none at best).
+    start = std::isfinite(crossing.hit) ? hazards.BestStart(run, kCrossingReach, kLongestStand, kStandStep)
+                                        : HazardReader::Start{};
+    startAt = scene.time().time + start.wait;
     // The same crossing in every lane the crowd could take instead.
     laneHits.clear();
+    laneStruck.clear();
     if (std::isfinite(crossing.leave)) {
         const float current = across(centre);
-        const HazardReader::Run here = run;
         for (int k = -kLaneSlots; k <= kLaneSlots; ++k) {
-            const float shift = static_cast<float>(k) * kLaneStep - current;
-            run.lateralMin = here.lateralMin + shift;
-            run.lateralMax = here.lateralMax + shift;
+            run.shift = static_cast<float>(k) * kLaneStep - current;
             laneHits[k] = hazards.NextCrossing(run, kCrossingReach).hit;
+            laneStruck[k] = hazards.StruckAfterWait(run, kCrossingReach, 0.0f);
         }
     }
 }
@@ -511,8 +522,7 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
     const AlliesMovement* movement = game.movement.Get();
     // The next hazard with a known beat would meet the crowd running on now: it waits outside
     // that hazard's sweep for a beat that lets it through.
-    if (movement && !movement->boosting && travelled >= noWaitUntil && std::isfinite(crossing.hit) &&
-        crowdFront < crossing.sweepNear - kInsideSweep) {
+    if (movement && !movement->boosting && travelled >= noWaitUntil && scene.time().time < startAt) {
         if (++waitFrames > kMaxWaitFrames) {
             waitFrames = 0;
             noWaitUntil = travelled + kRunAfterWait;
@@ -575,6 +585,9 @@ float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
         if (const auto hit = laneHits.find(static_cast<int>(std::lround(lane / kLaneStep)));
             hit != laneHits.end() && std::isfinite(hit->second))
             score += kForeseenHitWeight / (1.0f + hit->second);
+        if (const auto struck = laneStruck.find(static_cast<int>(std::lround(lane / kLaneStep)));
+            struck != laneStruck.end())
+            score += kStruckMemberWeight * static_cast<float>(struck->second);
         for (const Sight& s : sights) {
             const float nearness = 1.0f + std::max(s.ahead, 0.0f) / 10.0f;
             if (s.weight < 0 && heroOffset &&
@@ -657,6 +670,8 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 sights.clear();
                 rewardAnswers.Reset();
                 hazards.Reset();
+                start = {};
+                startAt = 0;
                 waitFrames = 0;
                 noWaitUntil = 0;
                 baseVisited = false;

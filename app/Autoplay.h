@@ -204,8 +204,13 @@ private:
     // along the path's own measure, at the last look.
     HazardReader::Crossing crossing;
     float crowdFront = 0;
+    // The best stand before that crossing, and the game time the crowd may run on after it.
+    HazardReader::Start start;
+    double startAt = 0;
     // The crossing's first meeting per lane (its offset from the middle line in lane steps).
     std::map<int, float> laneHits;
+    // The members the crossing would lose per lane, running on now.
+    std::map<int, int> laneStruck;
     // The level of the last try that was not a bonus map, and the tries of it before this one.
     int lastLevel = 0;
     int tries = 0;

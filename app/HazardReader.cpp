@@ -23,6 +23,12 @@ constexpr float kPeriodMismatch = 0.25f;
 // Time step of the meeting check, seconds, and the room kept around a hazard, units.
 constexpr float kHitStep = 0.05f;
 constexpr float kHitRoom = 0.5f;
+// Speed from which a hazard whose beat is not known counts as coming (units per second), and how
+// long its motion is carried on, seconds.
+constexpr float kDriftSpeed = 1.0f;
+constexpr float kDriftForesight = 1.5f;
+// A member's own radius, units.
+constexpr float kMemberRoom = 0.4f;
 
 }  // namespace
 
@@ -137,33 +143,104 @@ void HazardReader::FindPeriod(Track& track) {
     }
 }
 
+bool HazardReader::Ahead(const Track& track, const Run& run, float reach) const {
+    if (track.period <= 0 || track.history.empty()) return false;
+    return track.sweepFar + kHitRoom >= run.back && track.sweepNear - run.front <= reach;
+}
+
+float HazardReader::FirstHit(const Track& track, const Run& run, float wait, float until,
+                             std::vector<char>* struck) {
+    const double now = track.history.back().time;
+    float first = std::numeric_limits<float>::infinity();
+    for (float t = 0; t <= until; t += kHitStep) {
+        double when = now + t;
+        while (when > now)
+            when -= track.period;
+        const Sample at = At(track, when);
+        if (!at.atHeight) continue;
+        const float moved = run.speed * std::max(0.0f, t - wait);
+        const float front = run.front + moved;
+        const float back = run.back + moved;
+        if (at.along - at.halfDepth - kHitRoom > front || at.along + at.halfDepth + kHitRoom < back) continue;
+        if (at.lateral - at.halfWidth - kHitRoom > run.lateralMax + run.shift ||
+            at.lateral + at.halfWidth + kHitRoom < run.lateralMin + run.shift)
+            continue;
+        bool touched = run.members.empty();
+        for (std::size_t i = 0; i < run.members.size(); ++i) {
+            const glm::vec2& m = run.members[i];
+            if (std::abs(m.x + run.shift - at.lateral) > at.halfWidth + kHitRoom + kMemberRoom ||
+                std::abs(m.y + moved - at.along) > at.halfDepth + kHitRoom + kMemberRoom)
+                continue;
+            touched = true;
+            if (!struck) break;
+            (*struck)[i] = 1;
+        }
+        if (!touched) continue;
+        first = std::min(first, t);
+        if (!struck) return first;
+    }
+    return first;
+}
+
+void HazardReader::MarkDrift(const Track& track, const Run& run, float wait, std::vector<char>& struck) {
+    const std::deque<Sample>& h = track.history;
+    if (h.size() < 2 || !h.back().atHeight || run.members.empty()) return;
+    const Sample& a = h[h.size() - 2];
+    const Sample& b = h.back();
+    const float dt = static_cast<float>(b.time - a.time);
+    if (dt <= 1e-4f) return;
+    const float acrossSpeed = (b.lateral - a.lateral) / dt;
+    const float alongSpeed = (b.along - a.along) / dt;
+    if (std::abs(acrossSpeed) + std::abs(alongSpeed) < kDriftSpeed) return;
+    for (float t = 0; t <= std::min(wait, kDriftForesight); t += kHitStep) {
+        const float lateral = b.lateral + acrossSpeed * t;
+        const float along = b.along + alongSpeed * t;
+        for (std::size_t i = 0; i < run.members.size(); ++i)
+            if (std::abs(run.members[i].x + run.shift - lateral) <= b.halfWidth + kHitRoom + kMemberRoom &&
+                std::abs(run.members[i].y - along) <= b.halfDepth + kHitRoom + kMemberRoom)
+                struck[i] = 1;
+    }
+}
+
 HazardReader::Crossing HazardReader::NextCrossing(const Run& run, float reach) const {
     Crossing next;
     if (run.speed <= 0) return next;
     for (const auto& [key, track] : tracks) {
-        if (track.period <= 0 || track.history.empty()) continue;
-        if (track.sweepFar + kHitRoom < run.back || track.sweepNear - run.front > reach) continue;
+        if (!Ahead(track, run, reach)) continue;
         next.sweepNear = std::min(next.sweepNear, track.sweepNear);
         const float leave = std::max(0.0f, (track.sweepFar + kHitRoom - run.back) / run.speed);
         next.leave = std::isfinite(next.leave) ? std::max(next.leave, leave) : leave;
-        const double now = track.history.back().time;
-        for (float t = 0; t <= leave && t < next.hit; t += kHitStep) {
-            double when = now + t;
-            while (when > now)
-                when -= track.period;
-            const Sample at = At(track, when);
-            if (!at.atHeight) continue;
-            const float front = run.front + run.speed * t;
-            const float back = run.back + run.speed * t;
-            if (at.along - at.halfDepth - kHitRoom > front || at.along + at.halfDepth + kHitRoom < back)
-                continue;
-            if (at.lateral - at.halfWidth - kHitRoom > run.lateralMax ||
-                at.lateral + at.halfWidth + kHitRoom < run.lateralMin)
-                continue;
-            next.hit = t;
-        }
+        next.hit = std::min(next.hit, FirstHit(track, run, 0, std::min(leave, next.hit)));
     }
     return next;
+}
+
+int HazardReader::StruckAfterWait(const Run& run, float reach, float wait) const {
+    if (run.speed <= 0) return 0;
+    std::vector<char> struck(std::max<std::size_t>(run.members.size(), 1), 0);
+    bool met = false;
+    for (const auto& [key, track] : tracks) {
+        if (!Ahead(track, run, reach)) continue;
+        const float leave = wait + std::max(0.0f, (track.sweepFar + kHitRoom - run.back) / run.speed);
+        met = std::isfinite(FirstHit(track, run, wait, leave, &struck)) || met;
+    }
+    // A hazard whose beat is not known yet may still come at a standing crowd.
+    if (wait > 0)
+        for (const auto& [key, track] : tracks)
+            if (track.period <= 0) MarkDrift(track, run, wait, struck);
+    met = met || std::find(struck.begin(), struck.end(), 1) != struck.end();
+    if (!met) return 0;
+    return run.members.empty() ? 1 : static_cast<int>(std::count(struck.begin(), struck.end(), 1));
+}
+
+HazardReader::Start HazardReader::BestStart(const Run& run, float reach, float longest, float step) const {
+    Start best{0, false, std::numeric_limits<int>::max()};
+    for (float wait = 0; wait <= longest + 1e-4f; wait += step) {
+        const int struck = StruckAfterWait(run, reach, wait);
+        if (struck == 0) return {wait, true, 0};
+        if (struck < best.struck) best = {wait, false, struck};
+    }
+    return best;
 }
 
 void HazardReader::NoteSpell(Track& track, bool harmfulNow, Hazard& hazard) const {

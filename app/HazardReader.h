@@ -75,6 +75,11 @@ public:
         float lateralMin = 0, lateralMax = 0;
         float front = 0, back = 0;
         float speed = 0;
+        // Each member's centre now, across and along the path's own measure; when given, a meeting
+        // is a hazard touching a member, not the crowd's whole box.
+        std::vector<glm::vec2> members;
+        // Shifts the crowd across the path (another lane), units.
+        float shift = 0;
     };
     // The hazards whose motion repeats (their period known) up to `reach` ahead of the crowd's
     // front and whose sweep its back has not passed: the seconds `run` takes to leave them all
@@ -86,6 +91,19 @@ public:
         float sweepNear = std::numeric_limits<float>::infinity();  // along, the path's own measure
     };
     [[nodiscard]] Crossing NextCrossing(const Run& run, float reach) const;
+    // The crowd's best start: it stands for `wait` seconds where it is, then runs on at its speed
+    // until its back has left every hazard of `NextCrossing` behind. `clear` when no hazard meets it
+    // on the way (standing included); else the wait that leaves the fewest members `struck`.
+    struct Start {
+        float wait = 0;
+        bool clear = true;
+        int struck = 0;
+    };
+    // Tries waits every `step` seconds up to `longest`.
+    [[nodiscard]] Start BestStart(const Run& run, float reach, float longest, float step) const;
+    // The members of `run` a hazard touches when it stands `wait` seconds first (with no members
+    // given: 1 when the crowd's box meets one, else 0).
+    [[nodiscard]] int StruckAfterWait(const Run& run, float reach, float wait) const;
     // The path's own measure along the running direction, and across from the middle line.
     [[nodiscard]] float Along(const glm::vec3& p) const { return glm::dot(p, view.forward); }
 
@@ -116,6 +134,16 @@ private:
     };
     // The sample of `track` at `time` (between two looks: positions blended, the nearer height).
     [[nodiscard]] static Sample At(const Track& track, double time);
+    // Seconds until `track` first meets `run` standing `wait` seconds and then running on, up to
+    // `until` seconds; +infinity when it does not. With `struck`, goes on to `until` and marks every
+    // member it touches.
+    [[nodiscard]] static float FirstHit(const Track& track, const Run& run, float wait, float until,
+                                        std::vector<char>* struck = nullptr);
+    // Marks the members of `run` that `track`, whose beat is not known yet, runs into while the
+    // crowd stands `wait` seconds, its last motion carried on for a short while.
+    static void MarkDrift(const Track& track, const Run& run, float wait, std::vector<char>& struck);
+    // The tracks `NextCrossing` weighs for `run`.
+    [[nodiscard]] bool Ahead(const Track& track, const Run& run, float reach) const;
     // Finds the period of the track's motion from its history.
     static void FindPeriod(Track& track);
 

@@ -103,3 +103,39 @@ TEST_F(HazardReaderTest, ARepeatingMotionIsLearntAndForetellsWhetherARunGetsThro
         Look(t, bar(t));
     EXPECT_FALSE(std::isfinite(reader.NextCrossing(run, 20.0f).hit));
 }
+
+TEST_F(HazardReaderTest, TheCrowdStandsForTheShortestBeatThatLetsEveryMemberThrough) {
+    // The 2 s beat of a full-width bar 10 units ahead, as above.
+    const auto bar = [](double t) {
+        const bool up = std::fmod(t, 2.0) < 1.0;
+        return Box({0, up ? 0.75f : -2.25f, 10}, {7, 0.75f, 0.5f});
+    };
+    for (double t = 0; t <= 6.0; t += 0.1)
+        Look(t, bar(t));
+    // From 6.0 s a run now meets the bar while it is still up (the front member reaches it at
+    // 0.86 s); a stand of a fifth of a second or so lets every member pass while it is down.
+    app::HazardReader::Run run{-2.0f, 2.0f, 0.0f, -2.0f, 10.0f, {{-1.5f, 0.0f}, {1.5f, -1.5f}}};
+    EXPECT_GE(reader.StruckAfterWait(run, 20.0f, 0.0f), 1);
+    const app::HazardReader::Start start = reader.BestStart(run, 20.0f, 3.0f, 0.1f);
+    EXPECT_TRUE(start.clear);
+    EXPECT_GT(start.wait, 0.05f);
+    EXPECT_LT(start.wait, 0.45f);
+    EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, start.wait), 0);
+}
+
+TEST_F(HazardReaderTest, OnlyTheMembersInAHazardsWayAreStruck) {
+    // A bar across the left half of the path (x -7..0) that is up for 1 s and down for 1 s.
+    const auto bar = [](double t) {
+        const bool up = std::fmod(t, 2.0) < 1.0;
+        return Box({-3.5f, up ? 0.75f : -2.25f, 10}, {3.5f, 0.75f, 0.5f});
+    };
+    for (double t = 0; t <= 6.0; t += 0.1)
+        Look(t, bar(t));
+    // The crowd's box reaches across the bar's edge, but its members stand right of it but one.
+    app::HazardReader::Run run{-1.5f, 6.0f, 0.0f, -2.0f, 10.0f, {{-1.0f, 0.0f}, {2.0f, 0.0f}, {5.0f, -0.5f}}};
+    EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 1);
+    // Two units further right no member is in its way.
+    run.shift = 2.0f;
+    EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 0);
+    EXPECT_FALSE(std::isfinite(reader.NextCrossing(run, 20.0f).hit));
+}

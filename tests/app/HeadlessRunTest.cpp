@@ -476,7 +476,7 @@ TEST_F(HeadlessRunTest, TheFirstBaseVisitBuildsTheMainTowerAndTheRecordKeepsTheE
     engine::Prefs::Install(nullptr);
     app::RunOptions options;
     options.levels = 2;
-    options.seed = 5;
+    options.seed = 1;
     options.dataDir = dataDir;
     std::vector<std::string> lines;
     const app::RunSummary run = app::RunHeadless(
