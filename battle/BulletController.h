@@ -47,6 +47,10 @@ public:
     // The pool that made this bullet (0 when no pool did); set by `PoolingBullet`.
     [[nodiscard]] int homePool() const { return madeByPool; }
     void SetHomePool(int pool) { madeByPool = pool; }
+    // The pool whose in-use list records this bullet (0 when none does); kept by `PoolingBullet`, so
+    // a return searches one list.
+    [[nodiscard]] int inUseOf() const { return recordedInUse; }
+    void SetInUseOf(int pool) { recordedInUse = pool; }
 
     // A BIG bullet is destroyed when it touches an enemy body (tag "EnemyChars"); other contacts are
     // counted by the hit boxes.
@@ -64,4 +68,5 @@ private:
     void Launch(const glm::vec3& direction, int type);
 
     int madeByPool = 0;
+    int recordedInUse = 0;
 };

@@ -128,14 +128,16 @@ engine::GameObject* PoolingBullet::SpawnBullet(const glm::vec3& pos, engine::Tra
         return nullptr;
     }
     engine::GameObject* bullet = TakeFree(bulletType);
+    const int recordedIn = bullet ? bulletType : 0;
     if (!bullet) bullet = SpawnNewBullet(pos, bulletType);
     if (!bullet) return nullptr;
+    auto* controller = bullet->GetComponent<BulletController>();
+    if (controller) controller->SetInUseOf(recordedIn);
     bullet->transform().SetPosition(pos);
     bullet->SetActive(true);
     bullet->SetLayer(_layer);
     if (_layer >= 0 && _layer < 32) ++firedOnLayer[static_cast<std::size_t>(_layer)];
-    if (auto* controller = bullet->GetComponent<BulletController>())
-        controller->StartMotion(gunType, dir, bulletType);
+    if (controller) controller->StartMotion(gunType, dir, bulletType);
     return bullet;
 }
 
@@ -158,8 +160,14 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
     _bullet->transform().SetParent(&transform());
     // A parked bullet is in use nowhere: a bullet of another colour leaves its own pool's list too,
     // so that pool's desSpawnAllUse cannot pull it back out of this free list.
-    for (int type = BulletPoolType::Normal; type <= BulletPoolType::Pink; ++type)
-        Erase(*UseList(type), *_bullet);
+    // Only the list that recorded it holds it; the search compares stored pointers, reading no
+    // handle but the match's.
+    if (std::vector<BulletRef>* used = UseList(controller->inUseOf())) {
+        const auto it = std::find_if(used->begin(), used->end(),
+                                     [&](const BulletRef& entry) { return entry.Reads(_bullet); });
+        if (it != used->end()) used->erase(it);
+    }
+    controller->SetInUseOf(0);
     _bullet->SetActive(false);
     free->emplace_back(_bullet);
 }

@@ -25,6 +25,10 @@ public:
     [[nodiscard]] T* operator->() const { return Get(); }
     [[nodiscard]] T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
+    // Whether this handle reads `object` (never for a destroyed one): the same as Get() == object for
+    // a live object, but reads the handle only when the stored pointer matches, so a search through
+    // many handles stays in the list's own memory.
+    [[nodiscard]] bool Reads(const T* object) const { return object && pointer == object && Get() == object; }
 
     void Reset() {
         handle.reset();

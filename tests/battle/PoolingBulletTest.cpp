@@ -118,6 +118,31 @@ TEST_F(PoolingBulletTest, ABulletOfAnotherColourIsParkedWhereItIsSentAndLeavesIt
     EXPECT_EQ(Fire(1)->GetComponent<BulletController>()->bulletType, BulletType::BLUE);
 }
 
+TEST_F(PoolingBulletTest, ReturnsInAnyOrderLeaveTheRestInUseInFiringOrder) {
+    StepFrames(1);
+    engine::GameObject* a = Fire(1);
+    engine::GameObject* blue = Fire(2);
+    pool->DeSpawnBullet(blue, 1);  // parked in pool 1's free list
+    while (pool->listNormalBulletFree.front().Get() != blue)
+        pool->DeSpawnBullet(Fire(1), 1);
+    // Fired from pool 1 now: recorded in pool 1's in-use list, between two normal bullets.
+    ASSERT_EQ(Fire(1), blue);
+    engine::GameObject* c = Fire(1);
+    engine::GameObject* d = Fire(1);
+    pool->DeSpawnBullet(c, 1);
+    pool->DeSpawnBullet(blue, 2);
+    std::vector<engine::GameObject*> inUse;
+    for (const auto& bullet : pool->listNormalBulletUse)
+        inUse.push_back(bullet.Get());
+    EXPECT_EQ(inUse, (std::vector<engine::GameObject*>{a, d}));
+    EXPECT_TRUE(pool->listBlueBulletUse.empty());
+    EXPECT_EQ(CountOf(pool->listBlueBulletFree, blue), 1);
+    // A second return of the same flight changes nothing.
+    pool->DeSpawnBullet(blue, 2);
+    EXPECT_EQ(CountOf(pool->listBlueBulletFree, blue), 1);
+    EXPECT_EQ(pool->listNormalBulletUse.size(), 2u);
+}
+
 TEST_F(PoolingBulletTest, DesSpawnAllUseReturnsTheNormalBulletsInUseLastFirst) {
     StepFrames(1);
     engine::GameObject* a = Fire(1);

@@ -169,9 +169,12 @@ TEST_F(LifecycleTest, DestroyedObjectReadsNullAndGetsNoMoreCallbacks) {
     Ref<Recorder> recorderRef(r);
     StepFrames(1);
     Take();
+    EXPECT_TRUE(parentRef.Reads(parent));
+    EXPECT_FALSE(parentRef.Reads(child));
     engine::Destroy(parent);
     EXPECT_EQ(Take(), (Journal{"c.OnDisable", "c.OnDestroy"}));
     EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(parentRef.Reads(parent));  // the stored pointer matches, the object is gone
     EXPECT_FALSE(recorderRef);
     engine::Destroy(parent);  // twice: no-op (memory lives until the frame ends)
     StepFrames(3);
