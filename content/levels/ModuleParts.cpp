@@ -21,14 +21,14 @@ constexpr float kRowShiftStep = 0.5f;
 // Where the first row stands along the module: a quarter of its length in from its entry, or else the
 // nearest place, towards the entry first, where no row stands within reach of the module's obstacles
 // (soldiers placed in a saw's or an axe's sweep would die before the crowd comes by).
-float FirstRowAlong(const StraightModuleSpec& spec) {
-    const int rows = (spec.neutralSoldiers + kSoldiersPerRow - 1) / kSoldiersPerRow;
+float FirstRowAlong(const StraightModuleSpec& layout) {
+    const int rows = (layout.neutralSoldiers + kSoldiersPerRow - 1) / kSoldiersPerRow;
     const float depth = static_cast<float>(rows - 1) * kSoldierSpacing;
-    const float preferred = -spec.length / 4.0f;
-    const float lowest = -spec.length / 2.0f + kSoldierSpacing / 2.0f;
-    const float highest = spec.length / 2.0f - kSoldierSpacing / 2.0f - depth;
+    const float preferred = -layout.length / 4.0f;
+    const float lowest = -layout.length / 2.0f + kSoldierSpacing / 2.0f;
+    const float highest = layout.length / 2.0f - kSoldierSpacing / 2.0f - depth;
     const auto clear = [&](float first) {
-        for (const PropAnchor& prop : spec.props) {
+        for (const PropAnchor& prop : layout.props) {
             const float along = prop.localPosition.z;
             if (prop.name.starts_with("Obstacle_") && along > first - kObstacleClearance &&
                 along < first + depth + kObstacleClearance)
@@ -36,18 +36,18 @@ float FirstRowAlong(const StraightModuleSpec& spec) {
         }
         return true;
     };
-    for (float shift = 0.0f; shift <= spec.length; shift += kRowShiftStep) {
+    for (float shift = 0.0f; shift <= layout.length; shift += kRowShiftStep) {
         if (preferred - shift >= lowest && clear(preferred - shift)) return preferred - shift;
         if (preferred + shift <= highest && clear(preferred + shift)) return preferred + shift;
     }
     return preferred;
 }
 
-void AddSoldiers(engine::Scene& scene, engine::GameObject& root, const StraightModuleSpec& spec) {
-    if (spec.neutralSoldiers <= 0) return;
+void AddSoldiers(engine::Scene& scene, engine::GameObject& root, const StraightModuleSpec& layout) {
+    if (layout.neutralSoldiers <= 0) return;
     engine::GameObject* group = AddAnchor(scene, root, "NeutralSoldiers", {0, 0, 0});
-    const float firstRow = FirstRowAlong(spec);
-    for (int i = 0; i < spec.neutralSoldiers; ++i) {
+    const float firstRow = FirstRowAlong(layout);
+    for (int i = 0; i < layout.neutralSoldiers; ++i) {
         const int row = i / kSoldiersPerRow;
         const int column = i % kSoldiersPerRow;
         const float x = (static_cast<float>(column) - (kSoldiersPerRow - 1) / 2.0f) * kSoldierSpacing;
@@ -67,32 +67,32 @@ engine::GameObject* AddAnchor(engine::Scene& scene, engine::GameObject& parent, 
     return child;
 }
 
-engine::GameObject* BuildStraightModule(engine::Scene& scene, const StraightModuleSpec& spec) {
-    engine::GameObject* root = scene.CreateGameObject(spec.path.substr(spec.path.rfind('/') + 1));
+engine::GameObject* BuildStraightModule(engine::Scene& scene, const StraightModuleSpec& layout) {
+    engine::GameObject* root = scene.CreateGameObject(layout.path.substr(layout.path.rfind('/') + 1));
     auto* model = root->AddComponent<ItemMapModel>();
-    model->type = spec.type;
-    model->length = spec.length;
-    model->hardlevel = spec.hardlevel;
-    model->isUse4StartLevel = spec.isUse4StartLevel;
-    model->isOverBegin = spec.isOverBegin;
-    model->isEmptyEnd = spec.isEmptyEnd;
-    model->posStart = spec.posStart;
-    model->numAlly = spec.neutralSoldiers;
-    model->pathRes = spec.path;
+    model->type = layout.type;
+    model->length = layout.length;
+    model->hardlevel = layout.hardlevel;
+    model->isUse4StartLevel = layout.isUse4StartLevel;
+    model->isOverBegin = layout.isOverBegin;
+    model->isEmptyEnd = layout.isEmptyEnd;
+    model->posStart = layout.posStart;
+    model->numAlly = layout.neutralSoldiers;
+    model->pathRes = layout.path;
     engine::GameObject* path = AddAnchor(scene, *root, "Path", {0, 0, 0});
-    path->transform().SetLocalScale({Utilities::RUNNING_PATH_WIDTH, 1.0f, spec.length});
+    path->transform().SetLocalScale({Utilities::RUNNING_PATH_WIDTH, 1.0f, layout.length});
     path->SetTag(std::string(Utilities::TERRAIN_TAG));
-    AddSoldiers(scene, *root, spec);
-    for (const PropAnchor& prop : spec.props)
+    AddSoldiers(scene, *root, layout);
+    for (const PropAnchor& prop : layout.props)
         AddAnchor(scene, *root, prop.name, prop.localPosition);
-    if (spec.hasItemAnchor)
-        model->itemAnchor = AddAnchor(scene, *root, "ItemAnchor", {0, 1, spec.length / 4.0f});
+    if (layout.hasItemAnchor)
+        model->itemAnchor = AddAnchor(scene, *root, "ItemAnchor", {0, 1, layout.length / 4.0f});
     return root;
 }
 
-void RegisterStraightModule(const StraightModuleSpec& spec) {
+void RegisterStraightModule(const StraightModuleSpec& layout) {
     engine::TemplateRegistry::Register(
-        spec.path, [spec](engine::Scene& scene) { return BuildStraightModule(scene, spec); });
+        layout.path, [layout](engine::Scene& scene) { return BuildStraightModule(scene, layout); });
 }
 
 }  // namespace content
