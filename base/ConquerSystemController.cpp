@@ -183,6 +183,23 @@ WarriorObj* ConquerSystemController::Spawn(const engine::Template& source, const
     return fighter;
 }
 
+void ConquerSystemController::DeploySide(const Side& side, PlayerBuilding& base,
+                                         std::vector<engine::Ref<WarriorObj>>& fighters) {
+    const std::vector<glm::vec3> places =
+        base.DeloyPosition(side.spawn, side.count, kFormationRow, kFormationAcross, 1.0f);
+    // The hero stands one unit plus a unit per full row behind its fighters.
+    const glm::vec3 behind{0.0f, 0.0f, 1.0f + static_cast<float>(side.count / kFormationRow)};
+    const float yaw = side.type == 0 ? 0.0f : 180.0f;
+    const glm::vec3 heroAt = side.type == 0 ? side.spawn - behind : side.spawn + behind;
+    if (WarriorObj* fighter =
+            Spawn(*side.heroPrefab, heroAt, yaw, kHeroScale, side.heroHealth, side.heroDamage, side.type))
+        fighters.emplace_back(fighter);
+    for (const glm::vec3& place : places)
+        if (WarriorObj* fighter = Spawn(*side.warriorPrefab, place, yaw, kWarriorScale, side.warriorHealth,
+                                        side.warriorDamage, side.type))
+            fighters.emplace_back(fighter);
+}
+
 void ConquerSystemController::DeployAllyChar() {
     BuildingSystem* system = BuildingSystem::Instance;
     PlayerBuilding* own = system ? system->playerBuilding.Get() : nullptr;
@@ -192,20 +209,17 @@ void ConquerSystemController::DeployAllyChar() {
     }
     const auto* main = dynamic_cast<const MainBuilding*>(own->BuildingOfType(0));
     const auto* hero = dynamic_cast<const HeroBuilding*>(own->BuildingOfType(2));
-    const glm::vec3 spawn =
-        anchorAllySpawn ? anchorAllySpawn->transform().position() : transform().position();
-    const int count = own->attackWarrior;
-    const std::vector<glm::vec3> places =
-        own->DeloyPosition(spawn, count, kFormationRow, kFormationAcross, 1.0f);
-    const glm::vec3 heroAt = spawn - glm::vec3{0.0f, 0.0f, 1.0f + static_cast<float>(count / kFormationRow)};
-    if (WarriorObj* fighter = Spawn(heroPrefab, heroAt, 0.0f, kHeroScale, main ? main->heroHealth : 0,
-                                    main ? main->heroDamage : 0, 0))
-        listAlly.emplace_back(fighter);
-    for (const glm::vec3& place : places)
-        if (WarriorObj* fighter =
-                Spawn(allyPrefab, place, 0.0f, kWarriorScale, hero ? hero->warriorAttackHealth : 0,
-                      hero ? hero->warriorAttackDamage : 0, 0))
-            listAlly.emplace_back(fighter);
+    Side side;
+    side.heroPrefab = &heroPrefab;
+    side.warriorPrefab = &allyPrefab;
+    side.spawn = anchorAllySpawn ? anchorAllySpawn->transform().position() : transform().position();
+    side.count = own->attackWarrior;
+    side.heroHealth = main ? main->heroHealth : 0;
+    side.heroDamage = main ? main->heroDamage : 0;
+    side.warriorHealth = hero ? hero->warriorAttackHealth : 0;
+    side.warriorDamage = hero ? hero->warriorAttackDamage : 0;
+    side.type = 0;
+    DeploySide(side, *own, listAlly);
     allyCountMax = static_cast<int>(listAlly.size());
 }
 
@@ -214,20 +228,17 @@ void ConquerSystemController::DeployEnemyChar() {
     if (!base) return;
     const auto* main = dynamic_cast<const MainBuilding*>(base->BuildingOfType(0));
     const auto* warriors = dynamic_cast<const WarriorBuilding*>(base->BuildingOfType(1));
-    const glm::vec3 spawn =
-        anchorEnemySpawn ? anchorEnemySpawn->transform().position() : transform().position();
-    const int count = std::max(base->defendWarrior, 0);
-    const std::vector<glm::vec3> places =
-        base->DeloyPosition(spawn, count, kFormationRow, kFormationAcross, 1.0f);
-    const glm::vec3 heroAt = spawn + glm::vec3{0.0f, 0.0f, 1.0f + static_cast<float>(count / kFormationRow)};
-    if (WarriorObj* fighter = Spawn(otherHeroPrefab, heroAt, 180.0f, kHeroScale, main ? main->heroHealth : 0,
-                                    main ? main->heroDamage : 0, 1))
-        listEnemy.emplace_back(fighter);
-    for (const glm::vec3& place : places)
-        if (WarriorObj* fighter =
-                Spawn(enemyPrefab, place, 180.0f, kWarriorScale, warriors ? warriors->warriorHealth : 0,
-                      warriors ? warriors->warriorDamage : 0, 1))
-            listEnemy.emplace_back(fighter);
+    Side side;
+    side.heroPrefab = &otherHeroPrefab;
+    side.warriorPrefab = &enemyPrefab;
+    side.spawn = anchorEnemySpawn ? anchorEnemySpawn->transform().position() : transform().position();
+    side.count = std::max(base->defendWarrior, 0);
+    side.heroHealth = main ? main->heroHealth : 0;
+    side.heroDamage = main ? main->heroDamage : 0;
+    side.warriorHealth = warriors ? warriors->warriorHealth : 0;
+    side.warriorDamage = warriors ? warriors->warriorDamage : 0;
+    side.type = 1;
+    DeploySide(side, *base, listEnemy);
     enemyCountMax = static_cast<int>(listEnemy.size());
 }
 

@@ -147,8 +147,22 @@ protected:
     void OnDisable() override { ClearBattle(); }
 
 private:
+    // What one side of the battle deploys: its hero in front of (attackers, type 0) or behind
+    // (defenders, type 1) its fighters' rows.
+    struct Side {
+        const engine::Template* heroPrefab = nullptr;
+        const engine::Template* warriorPrefab = nullptr;
+        glm::vec3 spawn{0.0f};
+        int count = 0;
+        int heroHealth = 0;
+        int heroDamage = 0;
+        int warriorHealth = 0;
+        int warriorDamage = 0;
+        int type = 0;
+    };
     void DeployAllyChar();
     void DeployEnemyChar();
+    void DeploySide(const Side& side, PlayerBuilding& base, std::vector<engine::Ref<WarriorObj>>& fighters);
     [[nodiscard]] WarriorObj* Spawn(const engine::Template& source, const glm::vec3& at, float yaw,
                                     float scale, int health, int damage, int type);
     engine::Routine StartSequence();
