@@ -9,14 +9,11 @@
 #include "battle/BattleController.h"
 #include "content/scene/Panels.h"
 #include "core/GameMaster.h"
-#include "core/ItemWeaponShop.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
 #include "core/PopupManager.h"
-#include "core/ShopWeaponPanel.h"
 #include "core/UIController.h"
 #include "core/Utilities.h"
-#include "core/WeaponInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -165,6 +162,7 @@ Autoplay::Autoplay(engine::Scene& scene, content::GameScene game, engine::Script
       finger(finger),
       limits(limits),
       rewardAnswers(game, finger),
+      menuSpending(scene, game, finger),
       baseVisit(std::move(game), finger),
       conquestVisit(this->game, finger) {}
 
@@ -216,11 +214,11 @@ void Autoplay::BeforeFrame() {
                                 "historyPanel/backToMenuButton", "notifFightPanel/backToMenuButton",
                                 "popupConnection/closePopupConnectionBtn", "notifAttackPanel/closeNotif"}))
                 return;
-            if (WaitingForWeaponAd()) return;
+            if (menuSpending.WaitingForWeaponAd(frame)) return;
             // The weapon and the upgrades come first and the base gets what they leave, unless its
             // tutorial waits or its main tower lags behind.
             if ((baseVisited || !baseVisit.ComesFirst(game.stats ? game.stats->playerATK.level : 1)) &&
-                (BuyBetterWeapon() || BuyUpgrades()))
+                menuSpending.Spend(frame))
                 return;
             if (!baseVisited && baseVisit.Wanted()) {
                 baseVisited = true;
@@ -274,94 +272,6 @@ void Autoplay::PressStart() {
     const auto* rect = ui->panelStart->GetComponent<engine::RectTransform>();
     // The press button acts on the touch; the finger then stays down to run.
     finger.SetDown(rect ? rect->ScreenRect().center() : ScreenCentre());
-}
-
-bool Autoplay::BuyUpgrades() {
-    UIController* ui = game.ui.Get();
-    const PlayerStats* stats = game.stats.Get();
-    if (!ui || !stats || !Active(ui->panelStart) || ui->isWait4NewPlay || upgradeTaps >= kUpgradeTapsPerMenu)
-        return false;
-    // The stat furthest behind comes first. Attack and defence go up together; the coin harvest,
-    // which pays at every level's end, is kept ahead of them.
-    struct Choice {
-        const char* button;
-        const Stats& stat;
-        float weight;
-    };
-    const Choice choices[] = {{"upgradeATKbutton", stats->playerATK, 1.0f},
-                              {"upgradeDEFbutton", stats->playerDEF, 1.0f},
-                              {"upgradeCoinHavest", stats->playerCoinHavest, kCoinHarvestWeight}};
-    const Choice* next = &choices[0];
-    for (const Choice& choice : choices)
-        if (static_cast<float>(choice.stat.level) * choice.weight <
-            static_cast<float>(next->stat.level) * next->weight)
-            next = &choice;
-    bool tapped = false;
-    if (stats->currentCoins >= next->stat.goldRequire) {
-        tapped = TapFirstActive({next->button});
-    } else if (stats->canWatchVideoToUpgrade) {
-        // Short of coins: the last stat bought offers a free level for a video.
-        tapped = TapFirstActive({"upgradeATKbutton", "upgradeDEFbutton", "upgradeCoinHavest"});
-    }
-    if (!tapped) {
-        upgradeTaps = kUpgradeTapsPerMenu;  // saving up for the next one
-        return false;
-    }
-    ++upgradeTaps;
-    return true;
-}
-
-bool Autoplay::BuyBetterWeapon() {
-    const PlayerStats* stats = game.stats.Get();
-    const UIController* ui = game.ui.Get();
-    if (!stats || !ui || !Active(ui->panelStart) || ui->isWait4NewPlay ||
-        PlayerPrefsUtil::Level.Get() < kWeaponShopLevel)
-        return false;
-    auto* strip = scene.FindObjectOfType<ShopWeaponPanel>(true);
-    if (!strip) return false;
-    // The weapon shop's card with the most damage above the held weapon's that the coins buy.
-    ItemWeaponShop* best = nullptr;
-    int bestDamage = stats->currentGunInfo.damage;
-    for (ItemWeaponShop* card : strip->Cards()) {
-        const WeaponInfo* weapon = card->Weapon();
-        if (!weapon || card->isUnlocked || card->unlockType != UnlockType::COIN || card->coinPrice <= 0 ||
-            card->coinPrice > stats->currentCoins || weapon->damage <= bestDamage)
-            continue;
-        best = card;
-        bestDamage = weapon->damage;
-    }
-    if (!best) return WatchWeaponAd(*strip, bestDamage);
-    engine::Log::Debug(
-        engine::Format("autoplay: buys the {0} for {1} coins", best->WeaponName(), best->coinPrice));
-    best->CheckToUnlockItem();
-    return best->isUnlocked;
-}
-
-bool Autoplay::WatchWeaponAd(ShopWeaponPanel& strip, int heldDamage) {
-    // One video per menu visit towards the strongest weapon that videos unlock, when it beats the
-    // held one; the menu waits for the video to pay before the level starts.
-    if (weaponAdTaken) return false;
-    ItemWeaponShop* best = nullptr;
-    for (ItemWeaponShop* card : strip.Cards()) {
-        const WeaponInfo* weapon = card->Weapon();
-        if (!weapon || card->isUnlocked || card->unlockType != UnlockType::AD || card->numOfAds <= 0 ||
-            weapon->damage <= heldDamage)
-            continue;
-        best = card;
-        heldDamage = weapon->damage;
-    }
-    if (!best) return false;
-    weaponAdTaken = true;
-    weaponAdCard = engine::Ref<ItemWeaponShop>(best);
-    weaponAdsBefore = best->numOfAds;
-    weaponAdUntil = frame + kWeaponAdFrames;
-    best->CheckToUnlockItem();
-    return true;
-}
-
-bool Autoplay::WaitingForWeaponAd() const {
-    const ItemWeaponShop* card = weaponAdCard.Get();
-    return card && card->numOfAds == weaponAdsBefore && frame < weaponAdUntil;
 }
 
 void Autoplay::TapSpawn() {
@@ -748,8 +658,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 phase = Phase::Menu;
                 panelStartFrame = frame;
                 level = 0;
-                upgradeTaps = 0;
-                weaponAdTaken = false;
+                menuSpending.NewVisit();
                 return report;
             }
             if (frame - levelStartFrame > limits.framesPerLevel ||

@@ -11,12 +11,10 @@
 #include "app/BonusSummary.h"
 #include "app/ConquestVisit.h"
 #include "app/HazardReader.h"
+#include "app/MenuSpending.h"
 #include "app/RewardAnswers.h"
 #include "content/scene/GameScene.h"
 #include "engine/core/Ref.h"
-
-class ItemWeaponShop;
-class ShopWeaponPanel;
 
 namespace engine {
 class Scene;
@@ -117,23 +115,6 @@ private:
     [[nodiscard]] bool ClickPromoOnce();
     std::optional<LevelReport> AfterFrame();
     void PressStart();
-    // In the menu: taps the enabled upgrade buttons (a few per visit); true when it tapped one.
-    [[nodiscard]] bool BuyUpgrades();
-    // In the menu: buys and holds the weapon shop's strongest coin weapon above the held one that the
-    // coins cover (as the shop's own card does on its press); true when it bought one.
-    [[nodiscard]] bool BuyBetterWeapon();
-    // The first levels' coins go to the upgrades they teach; weapons are looked at from this level
-    // on, the one from which the menu offers attacks too.
-    static constexpr int kWeaponShopLevel = 5;
-    // Watches one video towards the strongest video weapon above `heldDamage`; true when it did.
-    [[nodiscard]] bool WatchWeaponAd(ShopWeaponPanel& strip, int heldDamage);
-    // True while a weapon video of this menu visit has not paid yet (at most kWeaponAdFrames).
-    [[nodiscard]] bool WaitingForWeaponAd() const;
-    bool weaponAdTaken = false;
-    engine::Ref<ItemWeaponShop> weaponAdCard;
-    int weaponAdsBefore = 0;
-    int weaponAdUntil = 0;
-    static constexpr int kWeaponAdFrames = 40 * 8;
     void Steer();
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
@@ -226,6 +207,7 @@ private:
     float noWaitUntil = 0;
     bool relifting = false;
     RewardAnswers rewardAnswers;
+    MenuSpending menuSpending;
     // Between two levels: the base is visited at most once.
     BaseVisit baseVisit;
     bool baseVisited = false;
@@ -236,11 +218,6 @@ private:
     bool conquestDone = false;
     int conquestStartFrame = 0;
     std::optional<ConquestReport> conquestReport;
-    // Upgrade taps in this menu visit.
-    int upgradeTaps = 0;
-    static constexpr int kUpgradeTapsPerMenu = 40;
-    // The coin harvest's level counts this much against attack's and defence's when choosing.
-    static constexpr float kCoinHarvestWeight = 0.6f;
     bool promptUp = false;
     int promptsShown = 0;
     std::string stopNote;
