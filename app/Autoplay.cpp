@@ -215,12 +215,10 @@ void Autoplay::BeforeFrame() {
                                 "popupConnection/closePopupConnectionBtn", "notifAttackPanel/closeNotif"}))
                 return;
             if (menuSpending.WaitingForWeaponAd(frame)) return;
-            // The weapon and the upgrades come first and the base gets what they leave, unless its
-            // tutorial waits or its main tower lags behind.
-            if ((baseVisited || !baseVisit.ComesFirst(game.stats ? game.stats->playerATK.level : 1)) &&
-                menuSpending.Spend(frame))
-                return;
-            if (!baseVisited && baseVisit.Wanted()) {
+            // The weapon and the upgrades, which win the castle battles, take the coins; the base is
+            // visited only when its tutorial waits or its main tower lags behind the attack level.
+            if (!BaseDue() && menuSpending.Spend(frame)) return;
+            if (BaseDue() && baseVisit.Wanted()) {
                 baseVisited = true;
                 baseStartFrame = frame;
                 phase = Phase::Base;
@@ -260,6 +258,10 @@ void Autoplay::BeforeFrame() {
         case Phase::Stopped:
             return;
     }
+}
+
+bool Autoplay::BaseDue() const {
+    return !baseVisited && baseVisit.ComesFirst(game.stats ? game.stats->playerATK.level : 1);
 }
 
 void Autoplay::PressStart() {

@@ -61,7 +61,8 @@ struct LevelReport {
 // during the run it steers towards the lane ahead with the most soldiers and pickups and away from
 // what kills (on a tap-to-spawn bonus level it taps the spawn button instead); after the level it presses the
 // buttons a player presses on the result, lose, gift, chest and menu screens, by name, and between
-// two levels it visits the base when the base tutorial waits or the coins buy something there. After each
+// two levels it spends the coins in the menu (MenuSpending) and visits the base when the base tutorial
+// waits or its main tower lags behind the attack level and the coins buy something there. After each
 // frame it notices how the level ended. Every wait is bounded by frame caps. Main thread only.
 class Autoplay final {
 public:
@@ -115,6 +116,9 @@ private:
     [[nodiscard]] bool ClickPromoOnce();
     std::optional<LevelReport> AfterFrame();
     void PressStart();
+    // True when the base is to be visited before the menu spends: its tutorial waits or its main tower
+    // lags behind the attack level. It is visited at most once between two levels.
+    [[nodiscard]] bool BaseDue() const;
     void Steer();
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();

@@ -35,9 +35,12 @@ public:
     // a tower below the top level or a warrior. Needs the menu's base button.
     [[nodiscard]] bool Wanted() const;
     // True when the base comes before the menu's upgrades: its tutorial waits, or the main tower
-    // lags behind `statLevel` (the attack level), a level for every kStatLevelsPerTower.
+    // lags behind `statLevel` (the attack level), a level for every kStatLevelsPerTower. The towers win
+    // no castle battle and pay back little (a conquest's loot is a share of the opponent's coins
+    // whatever the towers; over 100 levels the loot came to about a tenth of what the towers cost), so
+    // the base keeps up with the attack level slowly and the upgrades get the rest.
     [[nodiscard]] bool ComesFirst(int statLevel) const;
-    static constexpr int kStatLevelsPerTower = 4;
+    static constexpr int kStatLevelsPerTower = 8;
     // Taps the menu's base button and starts the visit.
     void Begin();
     // Moves the finger for the next frame; once back in the menu, returns the visit's report.

@@ -132,6 +132,8 @@ bool MenuSpending::WatchWeaponAd(ShopWeaponPanel& strip, int heldDamage, int fra
     weaponAdCard = engine::Ref<ItemWeaponShop>(best);
     weaponAdsBefore = best->numOfAds;
     weaponAdUntil = frame + kWeaponAdFrames;
+    engine::Log::Debug(engine::Format("autoplay: watches a video towards the {0} ({1} to go)",
+                                      best->WeaponName(), best->numOfAds));
     best->CheckToUnlockItem();
     return true;
 }

@@ -113,18 +113,12 @@ bool RewardAnswers::AnswerResult() {
     const UIController* ui = game.ui.Get();
     const CheckReward* panel = On<CheckReward>(ui->winPanel);
     if (!panel) return Tap({"winPanel/continueButton", "winPanel/skipButton"});
-    const PlayerStats* stats = PlayerStats::Instance;
-    // A rewarded ad comes at most every 30 s: keep it for a box, a chest room or a full gift bar.
-    const bool laterOffer =
-        (stats && (stats->currentSurpriseGift == 1 || stats->currentKeys > 2)) ||
-        kalvo::sdk::PlayerPrefsUtil::ProcessGiftBonus.Get() + BonusGiftPanel::kStep >= BonusGiftPanel::kFull;
     // The run's first result shows its plain reward, as a newcomer would take it.
     if (!resultSeen) {
         resultSeen = true;
         ++results;
     }
-    if (results > 1 && !laterOffer && !panel->isWatchAd && TakeAd("winPanel/watchAdsButton", resultAd))
-        return true;
+    if (results > 1 && !panel->isWatchAd && TakeAd("winPanel/watchAdsButton", resultAd)) return true;
     rewards.result = "+" + std::to_string(panel->isWatchAd ? panel->adRewardBonus : panel->totalCoin);
     return Tap({"winPanel/continueButton", "winPanel/skipButton"});
 }

@@ -25,9 +25,10 @@ struct RewardReport {
 
 // The player on the reward screens: on the result panel, the gift bar, the surprise gift and the
 // chest room it takes each offered ad once and waits up to 8 s for it to pay, then goes on with
-// continue or skip. The result panel's ad is taken only when no box, chest room or full gift bar
-// follows, since rewarded ads come at most every 30 s, and never on the run's first result. Chests are tapped
-// only when they can open. Main thread only.
+// continue or skip. Rewarded ads come at most every 30 s, so the result panel's ad, which pays three
+// times the level's coins (more than a box's 1000 to 3999 coins, two chest keys or an outfit, which
+// does nothing in a battle), is taken on every result but the run's first; the later screens' ads
+// then start only when the pause allows. Chests are tapped only when they can open. Main thread only.
 class RewardAnswers final {
 public:
     static constexpr float kAdWaitSeconds = 8.0f;
