@@ -89,6 +89,9 @@ constexpr int kLaneSlots = 16;
 // Longest stand weighed before a crossing, and the step between the stands tried, seconds.
 constexpr float kLongestStand = 7.0f;
 constexpr float kStandStep = 0.1f;
+// How far to the side of the castle's first detector the crowd's lead may be to count as past it
+// (units): the castle's approach is about 25 units wide.
+constexpr float kDetectorReach = 20.0f;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -722,7 +725,11 @@ bool Autoplay::PastCastleDetector() const {
     if (!castle || !movement || !lead) return false;
     const engine::Transform* detector = castle->transform().Find("EndgameDetector_PreBattle");
     if (!detector) return false;
-    return glm::dot(lead->transform().position() - detector->position(), movement->ForwardDirection) >= 0.0f;
+    // Past the detector's plane along the running direction, and near the detector itself: on a track
+    // that turns, an earlier stretch can lie past that plane far to its side.
+    const glm::vec3 offset = lead->transform().position() - detector->position();
+    const float along = glm::dot(offset, movement->ForwardDirection);
+    return along >= 0.0f && glm::length(offset - along * movement->ForwardDirection) < kDetectorReach;
 }
 
 LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
