@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/RewardAnswers.h"
 #include "core/ItemWeaponShop.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
@@ -32,10 +33,11 @@ MenuSpending::MenuSpending(engine::Scene& scene, content::GameScene game, engine
 void MenuSpending::NewVisit() {
     upgradeTaps = 0;
     weaponAdTaken = false;
+    videoWaitUntil = -1;
 }
 
 bool MenuSpending::Spend(int frame) {
-    return BuyBetterWeapon(frame) || BuyUpgrades();
+    return BuyBetterWeapon(frame) || BuyUpgrades(frame);
 }
 
 bool MenuSpending::MenuOpen() const {
@@ -53,7 +55,7 @@ bool MenuSpending::TapFirstShown(
     return false;
 }
 
-bool MenuSpending::BuyUpgrades() {
+bool MenuSpending::BuyUpgrades(int frame) {
     const UIController* ui = game.ui.Get();
     const PlayerStats* stats = game.stats.Get();
     if (!stats || !MenuOpen() || upgradeTaps >= kUpgradeTapsPerMenu) return false;
@@ -78,7 +80,10 @@ bool MenuSpending::BuyUpgrades() {
     if (stats->currentCoins >= next->stat.goldRequire) {
         tapped = TapFirstShown({{&next->button, next->name}});
     } else if (stats->canWatchVideoToUpgrade) {
-        // Short of coins: the last stat bought offers a free level for a video.
+        // Short of coins: the last stat bought offers a free level for a video, once the pause since
+        // the last rewarded ad (the result panel's, most often) lets one show.
+        if (videoWaitUntil < 0) videoWaitUntil = frame + kVideoWaitFrames;
+        if (RewardedAdPaused() && frame < videoWaitUntil) return true;
         tapped = TapFirstShown({{&ui->upgradeATKbutton, "upgradeATKbutton"},
                                 {&ui->upgradeDEFbutton, "upgradeDEFbutton"},
                                 {&ui->upgradeCoinHavest, "upgradeCoinHavest"}});

@@ -16,8 +16,9 @@ namespace app {
 
 // What the autoplay buys in the menu between two levels, through the menu's own buttons: the
 // upgrades (attack, defence, coin harvest, and the free level a video offers when the coins run
-// short) and, from kWeaponShopLevel on, the weapon shop's strongest coin weapon above the held one,
-// or one video towards a weapon that videos unlock. Main thread only.
+// short, waiting up to 30 s for the pause between two rewarded ads) and, from kWeaponShopLevel on, the weapon
+// shop's strongest coin weapon above the held one, or one video towards a weapon that videos unlock. Main
+// thread only.
 class MenuSpending final {
 public:
     MenuSpending(engine::Scene& scene, content::GameScene game, engine::ScriptedFinger& finger);
@@ -35,8 +36,9 @@ public:
     static constexpr int kWeaponShopLevel = 5;
 
 private:
-    // Taps the enabled upgrade buttons (a few per visit); true when it tapped one.
-    [[nodiscard]] bool BuyUpgrades();
+    // Taps the enabled upgrade buttons (a few per visit); true when it tapped one, or while it waits
+    // for a free upgrade's video to be able to show.
+    [[nodiscard]] bool BuyUpgrades(int frame);
     // Buys and holds the weapon shop's strongest coin weapon above the held one that the coins cover
     // (as the shop's own card does on its press); true when it bought one.
     [[nodiscard]] bool BuyBetterWeapon(int frame);
@@ -55,6 +57,9 @@ private:
     static constexpr int kUpgradeTapsPerMenu = 40;
     // The coin harvest's level counts this much against attack's and defence's when choosing.
     static constexpr float kCoinHarvestWeight = 0.6f;
+    // The frame up to which this visit waits for the free upgrade's video (-1: not waiting yet).
+    int videoWaitUntil = -1;
+    static constexpr int kVideoWaitFrames = 40 * 30;
     bool weaponAdTaken = false;
     engine::Ref<ItemWeaponShop> weaponAdCard;
     int weaponAdsBefore = 0;

@@ -39,6 +39,11 @@ void Add(std::string& line, std::string_view name, const std::string& value) {
 
 }  // namespace
 
+bool RewardedAdPaused() {
+    const kalvo::sdk::AdsHelper* ads = kalvo::sdk::AdsHelper::Instance;
+    return ads && ads->checkShowGift() == 2;  // 2: too soon after the last show
+}
+
 std::string RewardReport::Line() const {
     std::string line;
     Add(line, "result", result);
@@ -55,6 +60,7 @@ RewardAnswers::RewardAnswers(content::GameScene game, engine::ScriptedFinger& fi
 void RewardAnswers::Reset() {
     rewards = {};
     adPressTime = -1.0f;
+    pauseWaitFrom = -1.0f;
     resultAd = giftAd = surpriseAd = keysAd = false;
     resultSeen = giftSeen = false;
     chestsOpened = chestCoins = 0;
@@ -77,6 +83,13 @@ bool RewardAnswers::WaitingForAd(bool pressed) const {
     // A press that started no show (no ad, or too soon after the last) is not waited for.
     const kalvo::sdk::AdsHelper* ads = kalvo::sdk::AdsHelper::Instance;
     return ads && ads->tGiftShow >= adPressMs;
+}
+
+bool RewardAnswers::WaitForAdPause() {
+    if (!RewardedAdPaused()) return false;
+    const float now = engine::Time::time();
+    if (pauseWaitFrom < 0.0f) pauseWaitFrom = now;
+    return now - pauseWaitFrom < kAdPauseWaitSeconds;
 }
 
 bool RewardAnswers::TakeAd(const std::string& path, bool& pressed) {
@@ -118,7 +131,10 @@ bool RewardAnswers::AnswerResult() {
         resultSeen = true;
         ++results;
     }
-    if (results > 1 && !panel->isWatchAd && TakeAd("winPanel/watchAdsButton", resultAd)) return true;
+    if (results > 1 && !panel->isWatchAd) {
+        if (!resultAd && WaitForAdPause()) return true;
+        if (TakeAd("winPanel/watchAdsButton", resultAd)) return true;
+    }
     rewards.result = "+" + std::to_string(panel->isWatchAd ? panel->adRewardBonus : panel->totalCoin);
     return Tap({"winPanel/continueButton", "winPanel/skipButton"});
 }

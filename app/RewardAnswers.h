@@ -23,15 +23,21 @@ struct RewardReport {
     [[nodiscard]] std::string Line() const;
 };
 
+// True while the rewarded ads' minimum pause after the last show runs: a press now would show nothing.
+[[nodiscard]] bool RewardedAdPaused();
+
 // The player on the reward screens: on the result panel, the gift bar, the surprise gift and the
 // chest room it takes each offered ad once and waits up to 8 s for it to pay, then goes on with
 // continue or skip. Rewarded ads come at most every 30 s, so the result panel's ad, which pays three
 // times the level's coins (more than a box's 1000 to 3999 coins, two chest keys or an outfit, which
-// does nothing in a battle), is taken on every result but the run's first; the later screens' ads
-// then start only when the pause allows. Chests are tapped only when they can open. Main thread only.
+// does nothing in a battle), is taken on every result but the run's first, after waiting (up to 30 s)
+// for the pause since the last rewarded ad to end; the later screens' ads then start only when the
+// pause allows. Chests are tapped only when they can open. Main thread only.
 class RewardAnswers final {
 public:
     static constexpr float kAdWaitSeconds = 8.0f;
+    // Longest wait on the result panel for the pause between two rewarded ads to end.
+    static constexpr float kAdPauseWaitSeconds = 30.0f;
 
     RewardAnswers(content::GameScene game, engine::ScriptedFinger& finger);
 
@@ -50,6 +56,9 @@ private:
     // Presses the ad button at `path` once per screen showing, then waits for it; true while busy.
     bool TakeAd(const std::string& path, bool& pressed);
     [[nodiscard]] bool WaitingForAd(bool pressed) const;
+    // True while the pause after the last rewarded ad runs, for at most kAdPauseWaitSeconds a level.
+    bool WaitForAdPause();
+    float pauseWaitFrom = -1.0f;
     bool Tap(std::initializer_list<std::string> paths);
     void NoteChestTap(int index);
 

@@ -167,6 +167,27 @@ TEST_F(HeadlessRunTest, AFreshPlayersFirstLevelPaysItsRewardAndFillsAFifthOfTheG
     EXPECT_GT(run.levels[1].coins, run.levels[0].coins);
 }
 
+// The result panel's ad pays three times the level's coins, more than any later screen's ad: it is
+// taken on every result but the run's first, the fifth too, where the full gift bar follows.
+TEST_F(HeadlessRunTest, EveryResultButTheFirstTakesItsTripleRewardAdAndTheMenuItsFreeUpgrade) {
+    engine::LogCapture log;
+    const app::RunSummary run = Run(5);
+    const auto results =
+        std::count_if(run.levels.begin(), run.levels.end(),
+                      [](const app::LevelReport& level) { return !level.rewards.result.empty(); });
+    ASSERT_GE(results, 5) << "the gift bar fills at the fifth result";
+    EXPECT_EQ(log.Count("event=watch_ad_to_get_coin"), results - 1);
+    EXPECT_EQ(Saved("analy_pr_countGiftGetMoneyEndgame", 0), results - 1) << "each press showed its ad";
+    // The menu after it waits out the pause between two rewarded ads for the free upgrade's video.
+    EXPECT_GE(Saved("analy_pr_countGiftUpgrade", 0), results - 2);
+    const auto offer = std::find_if(run.levels.begin(), run.levels.end(), [](const app::LevelReport& level) {
+        return level.rewards.gift.find("offer") != std::string::npos;
+    });
+    ASSERT_NE(offer, run.levels.end());
+    const int base = offer->level * 20 + 100;  // the level's part of a win's reward, harvest aside
+    EXPECT_GT(std::stoi(offer->rewards.result.substr(1)), 3 * base) << offer->rewards.Line();
+}
+
 TEST_F(HeadlessRunTest, InterstitialsShowFromTheThirdLevelOnAndTheRunSaysWhatTheAdsDid) {
     const app::RunSummary run = Run(3);
     ASSERT_EQ(run.levels.size(), 3u);
