@@ -242,7 +242,7 @@ void Autoplay::BeforeFrame() {
             return;
         case Phase::Conquest:
             if (std::optional<ConquestReport> report = conquestVisit.BeforeFrame()) {
-                conquestReport = report;
+                if (report->fought) conquestReport = report;
                 phase = Phase::Menu;
                 panelStartFrame = frame;
             }

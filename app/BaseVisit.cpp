@@ -1,5 +1,6 @@
 #include "app/BaseVisit.h"
 
+#include "base/BuildingPanel.h"
 #include "base/BuildingSystem.h"
 #include "base/HeroBuilding.h"
 #include "base/WarriorBuilding.h"
@@ -50,6 +51,21 @@ std::string BaseReport::Line() const {
         line += " " + std::to_string(level);
     return line + "  attack " + std::to_string(attack) + "/" + std::to_string(attackMax) + "  defend " +
            std::to_string(defend) + "/" + std::to_string(defendMax) + "  coins " + std::to_string(coins);
+}
+
+bool AnswerWorldComplete(const content::GameScene& game, engine::ScriptedFinger& finger, bool& completing) {
+    const BuildingSystem* system = game.base.Get();
+    const BuildingPanel* panel = system ? system->buildingPanel.Get() : nullptr;
+    if (!panel) return false;
+    if (Active(panel->completePanel) && Active(panel->completeBtn)) {
+        finger.TapElement("completePanel/completeBtn");
+        completing = true;
+        return true;
+    }
+    // The next world loads behind the clouds with the base panel hidden; it shows again at the end.
+    if (completing && !panel->gameObject().activeInHierarchy()) return true;
+    completing = false;
+    return false;
 }
 
 BaseVisit::BaseVisit(content::GameScene game, engine::ScriptedFinger& finger)
@@ -113,6 +129,7 @@ std::optional<BaseReport> BaseVisit::BeforeFrame() {
         step = Step::Done;
         return Report();
     }
+    if (AnswerWorldComplete(game, finger, completing)) return std::nullopt;
     switch (step) {
         case Step::Enter:
             if (panel->gameObject().activeInHierarchy()) step = Step::Towers;

@@ -23,10 +23,17 @@ struct BaseReport {
     [[nodiscard]] std::string Line() const;
 };
 
+// Answers the base screen's world-completion panel (all five towers at level 10): taps its button
+// while it shows, then waits while the next world loads; true while it does either. `completing`
+// carries the wait from frame to frame.
+[[nodiscard]] bool AnswerWorldComplete(const content::GameScene& game, engine::ScriptedFinger& finger,
+                                       bool& completing);
+
 // The autoplay's visit to the player's base between two levels, as a player in a hurry makes it:
 // it opens the build list, builds each tower up once (main tower first, in type order) where the
 // coins cover it, buys attack and then defend warriors while the coins and the towers allow, and
-// goes back to the menu. It never presses an ad button. Main thread only.
+// goes back to the menu; a world completed on the way is moved on to the next world. It never
+// presses an ad button. Main thread only.
 class BaseVisit final {
 public:
     BaseVisit(content::GameScene game, engine::ScriptedFinger& finger);
@@ -60,6 +67,7 @@ private:
     engine::ScriptedFinger& finger;
     Step step = Step::Done;
     int towerType = 0;
+    bool completing = false;
 };
 
 }  // namespace app

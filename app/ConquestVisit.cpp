@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/BaseVisit.h"
 #include "base/BuildingPanel.h"
 #include "base/BuildingSystem.h"
 #include "base/ConquerSystemController.h"
@@ -104,6 +105,13 @@ std::optional<ConquestReport> ConquestVisit::BeforeFrame() {
     if (!panel || !picker) {
         step = Step::Done;
         return report;
+    }
+    if (AnswerWorldComplete(game, finger, completing)) {
+        if (step == Step::Search || step == Step::Fight) {
+            report.fought = false;
+            step = Step::Leave;
+        }
+        return std::nullopt;
     }
     switch (step) {
         case Step::Search:

@@ -21,12 +21,16 @@ struct ConquestReport {
     int defendersLost = 0;
     int warriorsLost = 0;
     int chances = 0;
+    // False when no fight took place: a world completed on the way and the visit went back.
+    bool fought = true;
     // "conquest win   vs Mia (server)  world 1  loot 1204  defenders lost 2  warriors lost 1  chances 0".
     [[nodiscard]] std::string Line() const;
 };
 
 // The autoplay's conquest from the menu or the fight notice: it searches, starts the picker's spin,
-// fights the opponent it lands on, reads the result and goes back to the menu. Main thread only.
+// fights the opponent it lands on, reads the result and goes back to the menu. A world completed
+// before the fight (the base screen's panel hides the picker) is moved on to the next world and the
+// visit goes back without a fight. Main thread only.
 class ConquestVisit final {
 public:
     ConquestVisit(content::GameScene game, engine::ScriptedFinger& finger);
@@ -51,6 +55,7 @@ private:
     int leaveFrames = 0;
     int leaveWaitFrames = 0;
     int warriorsBefore = 0;
+    bool completing = false;
     ConquestReport report;
 };
 

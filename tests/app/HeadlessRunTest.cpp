@@ -521,3 +521,25 @@ TEST_F(HeadlessRunTest, TheFirstBaseVisitBuildsTheMainTowerAndTheRecordKeepsTheE
     const std::string journal((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(journal.find("logEvent buiding_upgrade_0_2"), std::string::npos);
 }
+
+// A base whose five towers all stand at level 10 completes its world as soon as the base screen
+// shows; a conquest that opens it answers the completion panel, moves on to the next world and goes
+// back to the menu without a fight, and the run goes on.
+TEST_F(HeadlessRunTest, AConquestThatFindsItsWorldCompleteMovesOnToTheNextWorldAndTheRunGoesOn) {
+    engine::Prefs::Install(engine::Prefs::OpenFile(dataDir / "prefs.db"));
+    PlayerPrefsUtil::Level.Set(7);
+    PlayerPrefsUtil::CurrentChanceAttack.Set(1);
+    PlayerPrefsUtil::FirstTimeOpenBuilding.Set(4);
+    std::string towers;
+    for (int type = 0; type < 5; ++type)
+        towers += (type ? "," : "") + std::string(R"({"id":)") + std::to_string(type) +
+                  R"(,"level":10,"isDestroyed":0})";
+    PlayerPrefsUtil::DataBuildingPlayer.Set(R"({"playerbuilding":[)" + towers +
+                                            R"(],"currentcoin":500,"attack":96000,"defendwarrior":5,)"
+                                            R"("attackwarrior":5,"world":1,"username":""})");
+    engine::Prefs::Install(nullptr);
+    const app::RunSummary run = Run(2);
+    EXPECT_FALSE(run.stopped);
+    EXPECT_EQ(run.levels.size(), 2u);
+    EXPECT_EQ(Saved("current_world", 1), 2);
+}
