@@ -70,6 +70,9 @@ constexpr float kHazardWatch = 64.0f;
 // The crowd stops this near a hazard's sweep when it has to wait (units), and never inside it.
 constexpr float kStopDistance = 3.0f;
 constexpr float kInsideSweep = 0.3f;
+// A running crowd with a member this near a hazard's sweep, or in it, runs on rather than stand
+// there (units).
+constexpr float kSweepRoom = 1.0f;
 // Longest wait for one gap (frames at 40 per second); then the crowd runs on for a stretch (units).
 constexpr int kMaxWaitFrames = 40 * 8;
 // Seconds a hazard is watched before the crowd enters its sweep: about one cycle of a tweened motion.
@@ -89,6 +92,9 @@ constexpr float kForeseenHitWeight = -12.0f;
 // Each member a lane's crossing is foreseen to lose weighs this much.
 constexpr float kStruckMemberWeight = -1.5f;
 constexpr int kLaneSlots = 16;
+// The hero counts for this many members when a crossing is weighed: it carries the upgrades into
+// the castle battle.
+constexpr int kHeroWorth = 8;
 // Longest stand weighed before a crossing, and the step between the stands tried, seconds.
 constexpr float kLongestStand = 7.0f;
 constexpr float kStandStep = 0.1f;
@@ -496,11 +502,16 @@ void Autoplay::LookAhead() {
     run.front = hazards.Along(lead ? lead->transform().position() : origin) + kMemberRadius;
     run.back = std::min(hazards.Along(crowd->backwardAnchor), run.front) - kMemberRadius;
     run.speed = kRunSpeed;
-    for (const auto& member : crowd->AlliesCrowd)
-        if (member)
-            run.members.emplace_back(across(member.Get()), hazards.Along(member->transform().position()));
+    for (const auto& member : crowd->AlliesCrowd) {
+        if (!member) continue;
+        if (BattleController::IsHero(member->GetComponent<BaseEnemyObj>()))
+            run.hero = static_cast<int>(run.members.size());
+        run.members.emplace_back(across(member.Get()), hazards.Along(member->transform().position()));
+    }
+    run.heroWorth = kHeroWorth;
     crossing = hazards.NextCrossing(run, kCrossingReach);
     crowdFront = run.front;
+    crowdDepth = run.front - run.back;
     // The stand after which the crowd runs through them losing the fewest members (none at best).
     start = std::isfinite(crossing.hit) ? hazards.BestStart(run, kCrossingReach, kLongestStand, kStandStep)
                                         : HazardReader::Start{};
@@ -522,7 +533,8 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
     const AlliesMovement* movement = game.movement.Get();
     // The next hazard with a known beat would meet the crowd running on now: it waits outside
     // that hazard's sweep for a beat that lets it through.
-    if (movement && !movement->boosting && travelled >= noWaitUntil && scene.time().time < startAt) {
+    if (movement && !movement->boosting && travelled >= noWaitUntil && scene.time().time < startAt &&
+        (waitFrames > 0 || !hazards.InAnySweep(crowdDepth, kSweepRoom))) {
         if (++waitFrames > kMaxWaitFrames) {
             waitFrames = 0;
             noWaitUntil = travelled + kRunAfterWait;
@@ -536,11 +548,15 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
             std::string near;
             for (const HazardReader::Hazard& h : hazards.hazards())
                 if (h.aheadNear < 20.0f && h.aheadFar > -3.0f)
-                    near += engine::Format(
-                        " [{0:F1}..{1:F1} ahead, sweep {2:F1}..{3:F1} gap {4:F2} watched {5:F1}{6}{7}]",
-                        h.aheadNear, h.aheadFar, h.sweepNear, h.sweepFar, h.gapLeft, h.watched,
-                        h.harmful ? ", harmful" : "", h.rising ? ", rising" : "");
-            engine::Log::Debug("autoplay: goes after " + std::to_string(waitFrames) + " frames:" + near);
+                    near +=
+                        engine::Format(
+                            " [{0:F1}..{1:F1} ahead, sweep {2:F1}..{3:F1} gap {4:F2} watched {5:F1}{6}{7}]",
+                            h.aheadNear, h.aheadFar, h.sweepNear, h.sweepFar, h.gapLeft, h.watched,
+                            h.harmful ? ", harmful" : "", h.rising ? ", rising" : "") +
+                        (h.periodic ? ", periodic" : "");
+            engine::Log::Debug(engine::Format("autoplay: goes after {0} frames (stand {1:F2} s, {2} struck):",
+                                              waitFrames, start.wait, start.struck) +
+                               near);
         }
         waitFrames = 0;
         return false;
@@ -577,7 +593,8 @@ bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
 float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
     const AlliesMovement* movement = game.movement.Get();
     const float fence = movement ? movement->leftRightCheckingRange : 7.0f;
-    const float limit = std::max(0.0f, fence - crowdHalfWidth);
+    // The fence stops the outermost member's centre, half a member inside the crowd's edge.
+    const float limit = std::max(0.0f, fence - (crowdHalfWidth - kMemberRadius));
     float best = current;
     float bestScore = -1e9f;
     for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
@@ -879,16 +896,26 @@ void Autoplay::NoteTravel() {
     }
     bool hero = false;
     glm::vec3 heroNow = heroAt;
-    for (const auto& member : crowd->AlliesCrowd)
-        if (member && BattleController::IsHero(member->GetComponent<BaseEnemyObj>())) {
+    float back = 1e9f, front = -1e9f;
+    for (const auto& member : crowd->AlliesCrowd) {
+        if (!member) continue;
+        const float along = glm::dot(member->transform().position(), movement->ForwardDirection);
+        back = std::min(back, along);
+        front = std::max(front, along);
+        if (BattleController::IsHero(member->GetComponent<BaseEnemyObj>())) {
             hero = true;
             heroNow = member->transform().position();
         }
-    if (heroAlong && !hero && castleFrame < 0)
+    }
+    if (heroAlong && !hero && castleFrame < 0) {
         heroFellTo = NearestHazard(heroAt) + engine::Format(" at {0:F0}", travelled);
+        engine::Log::Debug(engine::Format(
+            "autoplay: the hero fell {0:F1} units ahead of the crowd's back ({1:F1} deep, {2} members)",
+            heroPlace.x, heroPlace.y, lastMembers));
+    }
+    if (hero) heroPlace = {glm::dot(heroNow, movement->ForwardDirection) - back, front - back};
     heroAt = heroNow;
     heroAlong = hero;
-    {}
     lastMembers = members;
     const glm::vec3 at = centre->transform().position();
     lastStep = lastCentre ? std::max(0.0f, glm::dot(at - *lastCentre, movement->ForwardDirection)) : 0.0f;

@@ -190,6 +190,8 @@ private:
     bool heroAlong = false;
     // Where the hero ran in the last frame.
     glm::vec3 heroAt{0.0f};
+    // The hero's run along the path ahead of the crowd's rearmost member, and the crowd's depth, units.
+    glm::vec2 heroPlace{0.0f};
     std::string heroFellTo;
     // The hazard, track enemy or machine-gun zone nearest to `at` within 8 units, for the debug lines
     // on who fell where ("none" when nothing is that near).
@@ -204,6 +206,8 @@ private:
     // along the path's own measure, at the last look.
     HazardReader::Crossing crossing;
     float crowdFront = 0;
+    // The crowd's depth along the path at the last look, units.
+    float crowdDepth = 0;
     // The best stand before that crossing, and the game time the crowd may run on after it.
     HazardReader::Start start;
     double startAt = 0;

@@ -230,7 +230,11 @@ int HazardReader::StruckAfterWait(const Run& run, float reach, float wait) const
             if (track.period <= 0) MarkDrift(track, run, wait, struck);
     met = met || std::find(struck.begin(), struck.end(), 1) != struck.end();
     if (!met) return 0;
-    return run.members.empty() ? 1 : static_cast<int>(std::count(struck.begin(), struck.end(), 1));
+    if (run.members.empty()) return 1;
+    const bool heroStruck =
+        run.hero >= 0 && static_cast<std::size_t>(run.hero) < struck.size() && struck[run.hero];
+    return static_cast<int>(std::count(struck.begin(), struck.end(), 1)) +
+           (heroStruck ? run.heroWorth - 1 : 0);
 }
 
 HazardReader::Start HazardReader::BestStart(const Run& run, float reach, float longest, float step) const {
@@ -253,6 +257,12 @@ void HazardReader::NoteSpell(Track& track, bool harmfulNow, Hazard& hazard) cons
     if (track.harmlessSince < 0) track.harmlessSince = view.time;
     if (track.lastGap > 0)
         hazard.gapLeft = static_cast<float>(track.lastGap - (view.time - track.harmlessSince));
+}
+
+bool HazardReader::InAnySweep(float depth, float room) const {
+    return std::any_of(seen.begin(), seen.end(), [&](const Hazard& hazard) {
+        return hazard.sweepNear < room && hazard.sweepFar + room > -depth;
+    });
 }
 
 void HazardReader::End() {

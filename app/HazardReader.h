@@ -68,6 +68,9 @@ public:
     void Reset();
 
     [[nodiscard]] const std::vector<Hazard>& hazards() const { return seen; }
+    // True when the sweep of a hazard of the last look reaches, with `room` to spare, a crowd that
+    // runs `depth` units back from its front member: a crowd that stood there could be struck.
+    [[nodiscard]] bool InAnySweep(float depth, float room) const;
 
     // The crowd as it will run: across the path from `lateralMin` to `lateralMax`, its front and
     // back along the path's own measure (`Along`) now, closing at `speed` units per second.
@@ -80,6 +83,10 @@ public:
         std::vector<glm::vec2> members;
         // Shifts the crowd across the path (another lane), units.
         float shift = 0;
+        // The member of `members` that is the hero (-1 for none), and how many members it counts
+        // for when members are struck: the crowd would rather lose a few others than the hero.
+        int hero = -1;
+        int heroWorth = 1;
     };
     // The hazards whose motion repeats (their period known) up to `reach` ahead of the crowd's
     // front and whose sweep its back has not passed: the seconds `run` takes to leave them all
@@ -101,8 +108,8 @@ public:
     };
     // Tries waits every `step` seconds up to `longest`.
     [[nodiscard]] Start BestStart(const Run& run, float reach, float longest, float step) const;
-    // The members of `run` a hazard touches when it stands `wait` seconds first (with no members
-    // given: 1 when the crowd's box meets one, else 0).
+    // The members of `run` a hazard touches when it stands `wait` seconds first, the hero counted
+    // `heroWorth` times (with no members given: 1 when the crowd's box meets one, else 0).
     [[nodiscard]] int StruckAfterWait(const Run& run, float reach, float wait) const;
     // The path's own measure along the running direction, and across from the middle line.
     [[nodiscard]] float Along(const glm::vec3& p) const { return glm::dot(p, view.forward); }

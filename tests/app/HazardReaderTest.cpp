@@ -134,8 +134,31 @@ TEST_F(HazardReaderTest, OnlyTheMembersInAHazardsWayAreStruck) {
     // The crowd's box reaches across the bar's edge, but its members stand right of it but one.
     app::HazardReader::Run run{-1.5f, 6.0f, 0.0f, -2.0f, 10.0f, {{-1.0f, 0.0f}, {2.0f, 0.0f}, {5.0f, -0.5f}}};
     EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 1);
+    // The hero counts for more than one member: the crowd would rather lose others.
+    run.heroWorth = 8;
+    run.hero = 0;
+    EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 8);
+    run.hero = 1;
+    EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 1);
     // Two units further right no member is in its way.
     run.shift = 2.0f;
     EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 0);
     EXPECT_FALSE(std::isfinite(reader.NextCrossing(run, 20.0f).hit));
+}
+
+TEST_F(HazardReaderTest, ACrowdWithAMemberInASweepIsInItUntilItsBackHasLeftIt) {
+    // A saw 2 units deep sweeping across the path; the crowd, 4 units deep, comes up to it, runs
+    // into it and through it.
+    const auto saw = [](double t) {
+        return Box({static_cast<float>(6.0 * std::sin(t)), 1, 10}, {0.5f, 1, 1});
+    };
+    struct Case {
+        float front;
+        bool inside;
+    };
+    for (const Case c :
+         {Case{2.0f, false}, Case{8.5f, true}, Case{12.0f, true}, Case{15.5f, true}, Case{17.5f, false}}) {
+        Look(0.0, saw(0.0), c.front);
+        EXPECT_EQ(reader.InAnySweep(4.0f, 1.0f), c.inside) << "front at " << c.front;
+    }
 }
