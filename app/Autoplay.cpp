@@ -681,6 +681,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 joined = 0;
                 fallen = 0;
                 fallenTo.clear();
+                memberPlaces.clear();
                 heroAlong = false;
                 heroFellTo.clear();
                 outcome.reset();
@@ -878,7 +879,15 @@ void Autoplay::NoteTravel() {
         joined += std::max(0, members - lastMembers);
         fallen += std::max(0, lastMembers - members);
         if (members < lastMembers) {
-            fallenTo[NearestHazard()] += lastMembers - members;
+            // Each fallen member is put down to what was nearest where it ran last.
+            std::string to;
+            for (const auto& [member, place] : memberPlaces)
+                if (std::none_of(crowd->AlliesCrowd.begin(), crowd->AlliesCrowd.end(),
+                                 [member](const auto& m) { return m.Get() == member; })) {
+                    const std::string name = NearestHazard(place);
+                    ++fallenTo[name];
+                    to += " " + name;
+                }
             const glm::vec3 right = movement->RightDirection;
             const auto lateral = [&](engine::GameObject* m) {
                 return m ? glm::dot(m->transform().position() - movement->RunningPathAnchor, right) : 0.0f;
@@ -889,11 +898,14 @@ void Autoplay::NoteTravel() {
                     near += engine::Format(" [{0:F1}..{1:F1} reach {2:F1}..{3:F1} ahead {4:F1}..{5:F1}{6}]",
                                            h.lateralMin, h.lateralMax, h.reachMin, h.reachMax, h.aheadNear,
                                            h.aheadFar, h.harmful ? " harmful" : "");
-            engine::Log::Debug(engine::Format("autoplay: fall {0}: crowd {1:F1}..{2:F1} ({3}) {4}:{5}",
+            engine::Log::Debug(engine::Format("autoplay: fall {0}: crowd {1:F1}..{2:F1} ({3}) to{4}:{5}",
                                               lastMembers - members, lateral(crowd->LeftChar()),
-                                              lateral(crowd->RightChar()), members, NearestHazard(), near));
+                                              lateral(crowd->RightChar()), members, to, near));
         }
     }
+    memberPlaces.clear();
+    for (const auto& member : crowd->AlliesCrowd)
+        if (member) memberPlaces.emplace_back(member.Get(), member->transform().position());
     bool hero = false;
     glm::vec3 heroNow = heroAt;
     float back = 1e9f, front = -1e9f;

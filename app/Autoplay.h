@@ -186,6 +186,8 @@ private:
     int missed = 0;
     // What the fallen fell to this level: the nearest hazard's module and name, with counts.
     std::map<std::string, int> fallenTo;
+    // The crowd's members in the last frame and where they ran (compared by address only).
+    std::vector<std::pair<const engine::GameObject*, glm::vec3>> memberPlaces;
     // The hero was in the crowd in the last frame.
     bool heroAlong = false;
     // Where the hero ran in the last frame.
