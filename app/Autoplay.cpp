@@ -66,7 +66,7 @@ constexpr float kFingerMargin = 80.0f;
 // Frames between two looks along the track.
 constexpr int kLookInterval = 4;
 // How far ahead hazards are watched, so their motion is known before the crowd gets there (units).
-constexpr float kHazardWatch = 64.0f;
+constexpr float kHazardWatch = 110.0f;
 // The crowd stops this near a hazard's sweep when it has to wait (units), and never inside it.
 constexpr float kStopDistance = 3.0f;
 constexpr float kInsideSweep = 0.3f;
@@ -481,14 +481,18 @@ void Autoplay::LookAhead() {
     };
     visit(const_cast<LevelController*>(builder)->transform());
     hazards.End();
+    // A hazard the front has passed still counts while the crowd's back (where the hero runs) is
+    // under it.
+    const float behind = -1.0f - std::max(0.0f, hazards.Along(lead ? lead->transform().position() : origin) -
+                                                    hazards.Along(crowd->backwardAnchor));
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
         // Where a moving hazard has struck before, it strikes again: its whole reach is kept clear
         // where the path leaves room.
-        if (hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
+        if (hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= behind &&
             hazard.sweepNear <= kHazardSight)
             sights.push_back({0.5f * (hazard.reachMin + hazard.reachMax), std::max(hazard.sweepNear, 0.0f),
                               0.5f * (hazard.reachMax - hazard.reachMin), kReachWeight, kReachMargin});
-        if (!hazard.harmful || hazard.aheadFar < -1.0f || hazard.aheadNear > kHazardSight) continue;
+        if (!hazard.harmful || hazard.aheadFar < behind || hazard.aheadNear > kHazardSight) continue;
         sights.push_back({0.5f * (hazard.lateralMin + hazard.lateralMax), std::max(hazard.aheadNear, 0.0f),
                           0.5f * (hazard.lateralMax - hazard.lateralMin), kHazardWeight, kHazardMargin});
     }
