@@ -73,6 +73,8 @@ constexpr float kInsideSweep = 0.3f;
 // A running crowd with a member this near a hazard's sweep, or in it, runs on rather than stand
 // there (units).
 constexpr float kSweepRoom = 1.0f;
+// How far past the castle's first detector the crowd can be found, units.
+constexpr float kCastleReach = 40.0f;
 // Longest wait for one gap (frames at 40 per second); then the crowd runs on for a stretch (units).
 constexpr int kMaxWaitFrames = 40 * 8;
 // Seconds a hazard is watched before the crowd enters its sweep: about one cycle of a tweened motion.
@@ -516,6 +518,7 @@ void Autoplay::LookAhead() {
     crossing = hazards.NextCrossing(run, kCrossingReach);
     crowdFront = run.front;
     crowdDepth = run.front - run.back;
+    crowdAcross = {run.lateralMin, run.lateralMax};
     // The stand after which the crowd runs through them losing the fewest members (none at best).
     start = std::isfinite(crossing.hit) ? hazards.BestStart(run, kCrossingReach, kLongestStand, kStandStep)
                                         : HazardReader::Start{};
@@ -538,7 +541,7 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
     // The next hazard with a known beat would meet the crowd running on now: it waits outside
     // that hazard's sweep for a beat that lets it through.
     if (movement && !movement->boosting && travelled >= noWaitUntil && scene.time().time < startAt &&
-        (waitFrames > 0 || !hazards.InAnySweep(crowdDepth, kSweepRoom))) {
+        (waitFrames > 0 || !InASweep())) {
         if (++waitFrames > kMaxWaitFrames) {
             waitFrames = 0;
             noWaitUntil = travelled + kRunAfterWait;
@@ -547,7 +550,8 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
         if (finger.pressed()) finger.SetUp();
         return true;
     }
-    if (!movement || movement->boosting || travelled < noWaitUntil || !HazardBlocks(lane, crowdHalfWidth)) {
+    if (!movement || movement->boosting || travelled < noWaitUntil || (waitFrames == 0 && InASweep()) ||
+        !HazardBlocks(lane, crowdHalfWidth)) {
         if (waitFrames > 0) {
             std::string near;
             for (const HazardReader::Hazard& h : hazards.hazards())
@@ -575,6 +579,10 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
             engine::Format("autoplay: level {0}: waits {1:F1} units along the track", level, travelled));
     if (finger.pressed()) finger.SetUp();
     return true;
+}
+
+bool Autoplay::InASweep() const {
+    return hazards.InAnySweep(crowdDepth, crowdAcross.x, crowdAcross.y, kSweepRoom);
 }
 
 bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
@@ -833,7 +841,12 @@ bool Autoplay::PastCastleDetector() const {
     if (!castle || !movement || !lead) return false;
     const engine::Transform* detector = castle->transform().Find("EndgameDetector_PreBattle");
     if (!detector) return false;
-    return glm::dot(lead->transform().position() - detector->position(), movement->ForwardDirection) >= 0.0f;
+    // On a track that turns, the castle may lie ahead and to a side: past its detector means on the
+    // castle's own straight, beside the detector and beyond it.
+    const glm::vec3 offset = lead->transform().position() - detector->position();
+    const float along = glm::dot(offset, movement->ForwardDirection);
+    return along >= 0.0f && along < kCastleReach &&
+           std::abs(glm::dot(offset, movement->RightDirection)) < Utilities::RUNNING_PATH_WIDTH;
 }
 
 LevelReport Autoplay::GiveUp(std::string_view waitingFor) {

@@ -208,8 +208,12 @@ private:
     // along the path's own measure, at the last look.
     HazardReader::Crossing crossing;
     float crowdFront = 0;
-    // The crowd's depth along the path at the last look, units.
+    // The crowd's depth along the path and its span across it at the last look, units.
     float crowdDepth = 0;
+    glm::vec2 crowdAcross{0.0f};
+    // True when, at the last look, some member stood in or next to a hazard's sweep: a crowd that
+    // stopped there could be struck, so it runs on.
+    [[nodiscard]] bool InASweep() const;
     // The best stand before that crossing, and the game time the crowd may run on after it.
     HazardReader::Start start;
     double startAt = 0;

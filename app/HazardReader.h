@@ -69,8 +69,10 @@ public:
 
     [[nodiscard]] const std::vector<Hazard>& hazards() const { return seen; }
     // True when the sweep of a hazard of the last look reaches, with `room` to spare, a crowd that
-    // runs `depth` units back from its front member: a crowd that stood there could be struck.
-    [[nodiscard]] bool InAnySweep(float depth, float room) const;
+    // runs `depth` units back from its front member and across the path from `lateralMin` to
+    // `lateralMax`: a crowd that stood there could be struck. Across, a hazard reaches everywhere it
+    // has been at the crowd's height, or where it is now.
+    [[nodiscard]] bool InAnySweep(float depth, float lateralMin, float lateralMax, float room) const;
 
     // The crowd as it will run: across the path from `lateralMin` to `lateralMax`, its front and
     // back along the path's own measure (`Along`) now, closing at `speed` units per second.
@@ -122,6 +124,8 @@ private:
         float lateral = 0, along = 0;
         float halfWidth = 0, halfDepth = 0;
         bool atHeight = false;
+        // The box in the world, to measure it again in the frame of a new straight.
+        glm::vec3 centre{0.0f}, extents{0.0f};
     };
     struct Track {
         engine::Ref<engine::GameObject> object;
@@ -155,6 +159,10 @@ private:
     static void FindPeriod(Track& track);
 
     [[nodiscard]] bool AtCrowdHeight(const engine::Bounds& box) const;
+    // The box's place in the path's frame of the current look.
+    void Measure(Sample& sample) const;
+    // After a turn: every hazard's history, sweep and reach measured again in the new path's frame.
+    void Remeasure();
     // Follows the hazard's harmless spells and tells how much of the current one is left.
     void NoteSpell(Track& track, bool harmfulNow, Hazard& hazard) const;
 
