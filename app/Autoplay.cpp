@@ -63,10 +63,15 @@ constexpr float kFingerMargin = 80.0f;
 // Frames between two looks along the track.
 constexpr int kLookInterval = 4;
 // How far ahead hazards are watched, so their motion is known before the crowd gets there (units).
-constexpr float kHazardWatch = 64.0f;
+constexpr float kHazardWatch = 110.0f;
 // The crowd stops this near a hazard's sweep when it has to wait (units), and never inside it.
 constexpr float kStopDistance = 3.0f;
 constexpr float kInsideSweep = 0.3f;
+// A running crowd with a member this near a hazard's sweep, or in it, runs on rather than stand
+// there (units).
+constexpr float kSweepRoom = 1.0f;
+// How far past the castle's first detector the crowd can be found, units.
+constexpr float kCastleReach = 40.0f;
 // Longest wait for one gap (frames at 40 per second); then the crowd runs on for a stretch (units).
 constexpr int kMaxWaitFrames = 40 * 8;
 // Seconds a hazard is watched before the crowd enters its sweep: about one cycle of a tweened motion.
@@ -86,12 +91,12 @@ constexpr float kForeseenHitWeight = -12.0f;
 // Each member a lane's crossing is foreseen to lose weighs this much.
 constexpr float kStruckMemberWeight = -1.5f;
 constexpr int kLaneSlots = 16;
+// The hero counts for this many members when a crossing is weighed: it carries the upgrades into
+// the castle battle.
+constexpr int kHeroWorth = 8;
 // Longest stand weighed before a crossing, and the step between the stands tried, seconds.
 constexpr float kLongestStand = 7.0f;
 constexpr float kStandStep = 0.1f;
-// How far to the side of the castle's first detector the crowd's lead may be to count as past it
-// (units): the castle's approach is about 25 units wide.
-constexpr float kDetectorReach = 20.0f;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -390,14 +395,18 @@ void Autoplay::LookAhead() {
     };
     visit(const_cast<LevelController*>(builder)->transform());
     hazards.End();
+    // A hazard the front has passed still counts while the crowd's back (where the hero runs) is
+    // under it.
+    const float behind = -1.0f - std::max(0.0f, hazards.Along(lead ? lead->transform().position() : origin) -
+                                                    hazards.Along(crowd->backwardAnchor));
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
         // Where a moving hazard has struck before, it strikes again: its whole reach is kept clear
         // where the path leaves room.
-        if (hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= -1.0f &&
+        if (hazard.reachMin <= hazard.reachMax && hazard.sweepFar >= behind &&
             hazard.sweepNear <= kHazardSight)
             sights.push_back({0.5f * (hazard.reachMin + hazard.reachMax), std::max(hazard.sweepNear, 0.0f),
                               0.5f * (hazard.reachMax - hazard.reachMin), kReachWeight, kReachMargin});
-        if (!hazard.harmful || hazard.aheadFar < -1.0f || hazard.aheadNear > kHazardSight) continue;
+        if (!hazard.harmful || hazard.aheadFar < behind || hazard.aheadNear > kHazardSight) continue;
         sights.push_back({0.5f * (hazard.lateralMin + hazard.lateralMax), std::max(hazard.aheadNear, 0.0f),
                           0.5f * (hazard.lateralMax - hazard.lateralMin), kHazardWeight, kHazardMargin});
     }
@@ -411,11 +420,17 @@ void Autoplay::LookAhead() {
     run.front = hazards.Along(lead ? lead->transform().position() : origin) + kMemberRadius;
     run.back = std::min(hazards.Along(crowd->backwardAnchor), run.front) - kMemberRadius;
     run.speed = kRunSpeed;
-    for (const auto& member : crowd->AlliesCrowd)
-        if (member)
-            run.members.emplace_back(across(member.Get()), hazards.Along(member->transform().position()));
+    for (const auto& member : crowd->AlliesCrowd) {
+        if (!member) continue;
+        if (BattleController::IsHero(member->GetComponent<BaseEnemyObj>()))
+            run.hero = static_cast<int>(run.members.size());
+        run.members.emplace_back(across(member.Get()), hazards.Along(member->transform().position()));
+    }
+    run.heroWorth = kHeroWorth;
     crossing = hazards.NextCrossing(run, kCrossingReach);
     crowdFront = run.front;
+    crowdDepth = run.front - run.back;
+    crowdAcross = {run.lateralMin, run.lateralMax};
     // The stand after which the crowd runs through them losing the fewest members (none at best).
     start = std::isfinite(crossing.hit) ? hazards.BestStart(run, kCrossingReach, kLongestStand, kStandStep)
                                         : HazardReader::Start{};
@@ -437,7 +452,8 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
     const AlliesMovement* movement = game.movement.Get();
     // The next hazard with a known beat would meet the crowd running on now: it waits outside
     // that hazard's sweep for a beat that lets it through.
-    if (movement && !movement->boosting && travelled >= noWaitUntil && scene.time().time < startAt) {
+    if (movement && !movement->boosting && travelled >= noWaitUntil && scene.time().time < startAt &&
+        (waitFrames > 0 || !InASweep())) {
         if (++waitFrames > kMaxWaitFrames) {
             waitFrames = 0;
             noWaitUntil = travelled + kRunAfterWait;
@@ -446,16 +462,21 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
         if (finger.pressed()) finger.SetUp();
         return true;
     }
-    if (!movement || movement->boosting || travelled < noWaitUntil || !HazardBlocks(lane, crowdHalfWidth)) {
+    if (!movement || movement->boosting || travelled < noWaitUntil || (waitFrames == 0 && InASweep()) ||
+        !HazardBlocks(lane, crowdHalfWidth)) {
         if (waitFrames > 0) {
             std::string near;
             for (const HazardReader::Hazard& h : hazards.hazards())
                 if (h.aheadNear < 20.0f && h.aheadFar > -3.0f)
-                    near += engine::Format(
-                        " [{0:F1}..{1:F1} ahead, sweep {2:F1}..{3:F1} gap {4:F2} watched {5:F1}{6}{7}]",
-                        h.aheadNear, h.aheadFar, h.sweepNear, h.sweepFar, h.gapLeft, h.watched,
-                        h.harmful ? ", harmful" : "", h.rising ? ", rising" : "");
-            engine::Log::Debug("autoplay: goes after " + std::to_string(waitFrames) + " frames:" + near);
+                    near +=
+                        engine::Format(
+                            " [{0:F1}..{1:F1} ahead, sweep {2:F1}..{3:F1} gap {4:F2} watched {5:F1}{6}{7}]",
+                            h.aheadNear, h.aheadFar, h.sweepNear, h.sweepFar, h.gapLeft, h.watched,
+                            h.harmful ? ", harmful" : "", h.rising ? ", rising" : "") +
+                        (h.periodic ? ", periodic" : "");
+            engine::Log::Debug(engine::Format("autoplay: goes after {0} frames (stand {1:F2} s, {2} struck):",
+                                              waitFrames, start.wait, start.struck) +
+                               near);
         }
         waitFrames = 0;
         return false;
@@ -470,6 +491,10 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
             engine::Format("autoplay: level {0}: waits {1:F1} units along the track", level, travelled));
     if (finger.pressed()) finger.SetUp();
     return true;
+}
+
+bool Autoplay::InASweep() const {
+    return hazards.InAnySweep(crowdDepth, crowdAcross.x, crowdAcross.y, kSweepRoom);
 }
 
 bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
@@ -492,7 +517,8 @@ bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
 float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
     const AlliesMovement* movement = game.movement.Get();
     const float fence = movement ? movement->leftRightCheckingRange : 7.0f;
-    const float limit = std::max(0.0f, fence - crowdHalfWidth);
+    // The fence stops the outermost member's centre, half a member inside the crowd's edge.
+    const float limit = std::max(0.0f, fence - (crowdHalfWidth - kMemberRadius));
     float best = current;
     float bestScore = -1e9f;
     for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
@@ -579,6 +605,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 joined = 0;
                 fallen = 0;
                 fallenTo.clear();
+                memberPlaces.clear();
                 heroAlong = false;
                 heroFellTo.clear();
                 outcome.reset();
@@ -725,11 +752,12 @@ bool Autoplay::PastCastleDetector() const {
     if (!castle || !movement || !lead) return false;
     const engine::Transform* detector = castle->transform().Find("EndgameDetector_PreBattle");
     if (!detector) return false;
-    // Past the detector's plane along the running direction, and near the detector itself: on a track
-    // that turns, an earlier stretch can lie past that plane far to its side.
+    // On a track that turns, the castle may lie ahead and to a side: past its detector means on the
+    // castle's own straight, beside the detector and beyond it.
     const glm::vec3 offset = lead->transform().position() - detector->position();
     const float along = glm::dot(offset, movement->ForwardDirection);
-    return along >= 0.0f && glm::length(offset - along * movement->ForwardDirection) < kDetectorReach;
+    return along >= 0.0f && along < kCastleReach &&
+           std::abs(glm::dot(offset, movement->RightDirection)) < Utilities::RUNNING_PATH_WIDTH;
 }
 
 LevelReport Autoplay::GiveUp(std::string_view waitingFor) {
@@ -779,7 +807,15 @@ void Autoplay::NoteTravel() {
         joined += std::max(0, members - lastMembers);
         fallen += std::max(0, lastMembers - members);
         if (members < lastMembers) {
-            fallenTo[NearestHazard()] += lastMembers - members;
+            // Each fallen member is put down to what was nearest where it ran last.
+            std::string to;
+            for (const auto& [member, place] : memberPlaces)
+                if (std::none_of(crowd->AlliesCrowd.begin(), crowd->AlliesCrowd.end(),
+                                 [member](const auto& m) { return m.Get() == member; })) {
+                    const std::string name = NearestHazard(place);
+                    ++fallenTo[name];
+                    to += " " + name;
+                }
             const glm::vec3 right = movement->RightDirection;
             const auto lateral = [&](engine::GameObject* m) {
                 return m ? glm::dot(m->transform().position() - movement->RunningPathAnchor, right) : 0.0f;
@@ -790,23 +826,36 @@ void Autoplay::NoteTravel() {
                     near += engine::Format(" [{0:F1}..{1:F1} reach {2:F1}..{3:F1} ahead {4:F1}..{5:F1}{6}]",
                                            h.lateralMin, h.lateralMax, h.reachMin, h.reachMax, h.aheadNear,
                                            h.aheadFar, h.harmful ? " harmful" : "");
-            engine::Log::Debug(engine::Format("autoplay: fall {0}: crowd {1:F1}..{2:F1} ({3}) {4}:{5}",
+            engine::Log::Debug(engine::Format("autoplay: fall {0}: crowd {1:F1}..{2:F1} ({3}) to{4}:{5}",
                                               lastMembers - members, lateral(crowd->LeftChar()),
-                                              lateral(crowd->RightChar()), members, NearestHazard(), near));
+                                              lateral(crowd->RightChar()), members, to, near));
         }
     }
+    memberPlaces.clear();
+    for (const auto& member : crowd->AlliesCrowd)
+        if (member) memberPlaces.emplace_back(member.Get(), member->transform().position());
     bool hero = false;
     glm::vec3 heroNow = heroAt;
-    for (const auto& member : crowd->AlliesCrowd)
-        if (member && BattleController::IsHero(member->GetComponent<BaseEnemyObj>())) {
+    float back = 1e9f, front = -1e9f;
+    for (const auto& member : crowd->AlliesCrowd) {
+        if (!member) continue;
+        const float along = glm::dot(member->transform().position(), movement->ForwardDirection);
+        back = std::min(back, along);
+        front = std::max(front, along);
+        if (BattleController::IsHero(member->GetComponent<BaseEnemyObj>())) {
             hero = true;
             heroNow = member->transform().position();
         }
-    if (heroAlong && !hero && castleFrame < 0)
+    }
+    if (heroAlong && !hero && castleFrame < 0) {
         heroFellTo = NearestHazard(heroAt) + engine::Format(" at {0:F0}", travelled);
+        engine::Log::Debug(engine::Format(
+            "autoplay: the hero fell {0:F1} units ahead of the crowd's back ({1:F1} deep, {2} members)",
+            heroPlace.x, heroPlace.y, lastMembers));
+    }
+    if (hero) heroPlace = {glm::dot(heroNow, movement->ForwardDirection) - back, front - back};
     heroAt = heroNow;
     heroAlong = hero;
-    {}
     lastMembers = members;
     const glm::vec3 at = centre->transform().position();
     lastStep = lastCentre ? std::max(0.0f, glm::dot(at - *lastCentre, movement->ForwardDirection)) : 0.0f;

@@ -171,10 +171,14 @@ private:
     int missed = 0;
     // What the fallen fell to this level: the nearest hazard's module and name, with counts.
     std::map<std::string, int> fallenTo;
+    // The crowd's members in the last frame and where they ran (compared by address only).
+    std::vector<std::pair<const engine::GameObject*, glm::vec3>> memberPlaces;
     // The hero was in the crowd in the last frame.
     bool heroAlong = false;
     // Where the hero ran in the last frame.
     glm::vec3 heroAt{0.0f};
+    // The hero's run along the path ahead of the crowd's rearmost member, and the crowd's depth, units.
+    glm::vec2 heroPlace{0.0f};
     std::string heroFellTo;
     // The hazard, track enemy or machine-gun zone nearest to `at` within 8 units, for the debug lines
     // on who fell where ("none" when nothing is that near).
@@ -189,6 +193,12 @@ private:
     // along the path's own measure, at the last look.
     HazardReader::Crossing crossing;
     float crowdFront = 0;
+    // The crowd's depth along the path and its span across it at the last look, units.
+    float crowdDepth = 0;
+    glm::vec2 crowdAcross{0.0f};
+    // True when, at the last look, some member stood in or next to a hazard's sweep: a crowd that
+    // stopped there could be struck, so it runs on.
+    [[nodiscard]] bool InASweep() const;
     // The best stand before that crossing, and the game time the crowd may run on after it.
     HazardReader::Start start;
     double startAt = 0;

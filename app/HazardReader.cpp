@@ -33,7 +33,10 @@ constexpr float kMemberRoom = 0.4f;
 }  // namespace
 
 void HazardReader::Begin(const View& at, float crowdSpeed) {
+    const bool turned = glm::dot(at.forward, view.forward) < 0.999f ||
+                        std::abs(glm::dot(at.anchor - view.anchor, at.right)) > 1e-3f;
     view = at;
+    if (turned) Remeasure();
     speed = std::max(crowdSpeed, kMinClosingSpeed);
     seen.clear();
     for (auto& [key, track] : tracks)
@@ -85,14 +88,44 @@ void HazardReader::See(engine::GameObject& object, const engine::Bounds& box) {
     hazard.reachMin = track.reachMin;
     hazard.reachMax = track.reachMax;
     NoteSpell(track, AtCrowdHeight(box), hazard);
-    if (track.history.empty() || view.time - track.history.back().time > 1e-6)
-        track.history.push_back({view.time, across(box.center), glm::dot(box.center, view.forward), width,
-                                 depth, AtCrowdHeight(box)});
+    if (track.history.empty() || view.time - track.history.back().time > 1e-6) {
+        Sample sample{view.time};
+        sample.atHeight = AtCrowdHeight(box);
+        sample.centre = box.center;
+        sample.extents = box.extents;
+        Measure(sample);
+        track.history.push_back(sample);
+    }
     while (view.time - track.history.front().time > kHistorySeconds)
         track.history.pop_front();
     FindPeriod(track);
     hazard.periodic = track.period > 0;
     seen.push_back(hazard);
+}
+
+void HazardReader::Measure(Sample& sample) const {
+    sample.lateral = glm::dot(sample.centre - view.anchor, view.right);
+    sample.along = glm::dot(sample.centre, view.forward);
+    sample.halfWidth = std::abs(view.right.x) * sample.extents.x + std::abs(view.right.z) * sample.extents.z;
+    sample.halfDepth =
+        std::abs(view.forward.x) * sample.extents.x + std::abs(view.forward.z) * sample.extents.z;
+}
+
+void HazardReader::Remeasure() {
+    for (auto& [key, track] : tracks) {
+        track.sweepNear = 1e9f;
+        track.sweepFar = -1e9f;
+        track.reachMin = 1e9f;
+        track.reachMax = -1e9f;
+        for (Sample& sample : track.history) {
+            Measure(sample);
+            track.sweepNear = std::min(track.sweepNear, sample.along - sample.halfDepth);
+            track.sweepFar = std::max(track.sweepFar, sample.along + sample.halfDepth);
+            if (!sample.atHeight) continue;
+            track.reachMin = std::min(track.reachMin, sample.lateral - sample.halfWidth);
+            track.reachMax = std::max(track.reachMax, sample.lateral + sample.halfWidth);
+        }
+    }
 }
 
 HazardReader::Sample HazardReader::At(const Track& track, double time) {
@@ -230,7 +263,11 @@ int HazardReader::StruckAfterWait(const Run& run, float reach, float wait) const
             if (track.period <= 0) MarkDrift(track, run, wait, struck);
     met = met || std::find(struck.begin(), struck.end(), 1) != struck.end();
     if (!met) return 0;
-    return run.members.empty() ? 1 : static_cast<int>(std::count(struck.begin(), struck.end(), 1));
+    if (run.members.empty()) return 1;
+    const bool heroStruck =
+        run.hero >= 0 && static_cast<std::size_t>(run.hero) < struck.size() && struck[run.hero];
+    return static_cast<int>(std::count(struck.begin(), struck.end(), 1)) +
+           (heroStruck ? run.heroWorth - 1 : 0);
 }
 
 HazardReader::Start HazardReader::BestStart(const Run& run, float reach, float longest, float step) const {
@@ -253,6 +290,16 @@ void HazardReader::NoteSpell(Track& track, bool harmfulNow, Hazard& hazard) cons
     if (track.harmlessSince < 0) track.harmlessSince = view.time;
     if (track.lastGap > 0)
         hazard.gapLeft = static_cast<float>(track.lastGap - (view.time - track.harmlessSince));
+}
+
+bool HazardReader::InAnySweep(float depth, float lateralMin, float lateralMax, float room) const {
+    return std::any_of(seen.begin(), seen.end(), [&](const Hazard& hazard) {
+        const bool reached = hazard.reachMin <= hazard.reachMax;
+        const float left = std::min(hazard.lateralMin, reached ? hazard.reachMin : hazard.lateralMin);
+        const float right = std::max(hazard.lateralMax, reached ? hazard.reachMax : hazard.lateralMax);
+        return hazard.sweepNear < room && hazard.sweepFar + room > -depth && left < lateralMax + room &&
+               right > lateralMin - room;
+    });
 }
 
 void HazardReader::End() {

@@ -68,6 +68,11 @@ public:
     void Reset();
 
     [[nodiscard]] const std::vector<Hazard>& hazards() const { return seen; }
+    // True when the sweep of a hazard of the last look reaches, with `room` to spare, a crowd that
+    // runs `depth` units back from its front member and across the path from `lateralMin` to
+    // `lateralMax`: a crowd that stood there could be struck. Across, a hazard reaches everywhere it
+    // has been at the crowd's height, or where it is now.
+    [[nodiscard]] bool InAnySweep(float depth, float lateralMin, float lateralMax, float room) const;
 
     // The crowd as it will run: across the path from `lateralMin` to `lateralMax`, its front and
     // back along the path's own measure (`Along`) now, closing at `speed` units per second.
@@ -80,6 +85,10 @@ public:
         std::vector<glm::vec2> members;
         // Shifts the crowd across the path (another lane), units.
         float shift = 0;
+        // The member of `members` that is the hero (-1 for none), and how many members it counts
+        // for when members are struck: the crowd would rather lose a few others than the hero.
+        int hero = -1;
+        int heroWorth = 1;
     };
     // The hazards whose motion repeats (their period known) up to `reach` ahead of the crowd's
     // front and whose sweep its back has not passed: the seconds `run` takes to leave them all
@@ -101,8 +110,8 @@ public:
     };
     // Tries waits every `step` seconds up to `longest`.
     [[nodiscard]] Start BestStart(const Run& run, float reach, float longest, float step) const;
-    // The members of `run` a hazard touches when it stands `wait` seconds first (with no members
-    // given: 1 when the crowd's box meets one, else 0).
+    // The members of `run` a hazard touches when it stands `wait` seconds first, the hero counted
+    // `heroWorth` times (with no members given: 1 when the crowd's box meets one, else 0).
     [[nodiscard]] int StruckAfterWait(const Run& run, float reach, float wait) const;
     // The path's own measure along the running direction, and across from the middle line.
     [[nodiscard]] float Along(const glm::vec3& p) const { return glm::dot(p, view.forward); }
@@ -115,6 +124,8 @@ private:
         float lateral = 0, along = 0;
         float halfWidth = 0, halfDepth = 0;
         bool atHeight = false;
+        // The box in the world, to measure it again in the frame of a new straight.
+        glm::vec3 centre{0.0f}, extents{0.0f};
     };
     struct Track {
         engine::Ref<engine::GameObject> object;
@@ -148,6 +159,10 @@ private:
     static void FindPeriod(Track& track);
 
     [[nodiscard]] bool AtCrowdHeight(const engine::Bounds& box) const;
+    // The box's place in the path's frame of the current look.
+    void Measure(Sample& sample) const;
+    // After a turn: every hazard's history, sweep and reach measured again in the new path's frame.
+    void Remeasure();
     // Follows the hazard's harmless spells and tells how much of the current one is left.
     void NoteSpell(Track& track, bool harmfulNow, Hazard& hazard) const;
 

@@ -124,7 +124,15 @@ void DressObstacleAnchor(GameObject& anchor, std::string_view className) {
     GameObject* obstacle = Place(HazardPath(className), anchor);
     if (!obstacle) return;
     const bool rightSide = anchor.transform().localPosition().x > 0.0f;
-    if (auto* wall = obstacle->GetComponent<Obstacle11_SpikeWall_Stab>()) wall->leftSide = !rightSide;
+    if (auto* wall = obstacle->GetComponent<Obstacle11_SpikeWall_Stab>()) {
+        wall->leftSide = !rightSide;
+        // A right wall's first move already takes it one stroke in, and it stabs a stroke further:
+        // set out two strokes beyond its anchor, it stabs in to the anchor and draws back to the
+        // fence, as the left wall does on its side.
+        if (rightSide)
+            obstacle->transform().SetLocalPosition(obstacle->transform().localPosition() +
+                                                   glm::vec3(2.0f * wall->movementRange, 0, 0));
+    }
     // A hammer on the right fence swings its head to the left.
     if (className == "Obstacle8_SlamHammer" && rightSide) obstacle->transform().SetEulerAngles({0, 180, 45});
 }

@@ -134,8 +134,58 @@ TEST_F(HazardReaderTest, OnlyTheMembersInAHazardsWayAreStruck) {
     // The crowd's box reaches across the bar's edge, but its members stand right of it but one.
     app::HazardReader::Run run{-1.5f, 6.0f, 0.0f, -2.0f, 10.0f, {{-1.0f, 0.0f}, {2.0f, 0.0f}, {5.0f, -0.5f}}};
     EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 1);
+    // The hero counts for more than one member: the crowd would rather lose others.
+    run.heroWorth = 8;
+    run.hero = 0;
+    EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 8);
+    run.hero = 1;
+    EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 1);
     // Two units further right no member is in its way.
     run.shift = 2.0f;
     EXPECT_EQ(reader.StruckAfterWait(run, 20.0f, 0.0f), 0);
     EXPECT_FALSE(std::isfinite(reader.NextCrossing(run, 20.0f).hit));
+}
+
+TEST_F(HazardReaderTest, ACrowdWithAMemberInASweepIsInItUntilItsBackHasLeftIt) {
+    // A saw 2 units deep sweeping across the path; the crowd, 4 units deep, comes up to it, runs
+    // into it and through it.
+    const auto saw = [](double t) {
+        return Box({static_cast<float>(6.0 * std::sin(t)), 1, 10}, {0.5f, 1, 1});
+    };
+    struct Case {
+        float front;
+        bool inside;
+    };
+    for (const Case c :
+         {Case{2.0f, false}, Case{8.5f, true}, Case{12.0f, true}, Case{15.5f, true}, Case{17.5f, false}}) {
+        Look(0.0, saw(0.0), c.front);
+        EXPECT_EQ(reader.InAnySweep(4.0f, -2.0f, 2.0f, 1.0f), c.inside) << "front at " << c.front;
+    }
+    // Beside everywhere the saw has been, the crowd is out of its way; once it has swept there, it
+    // is not.
+    EXPECT_FALSE(reader.InAnySweep(4.0f, 5.0f, 7.0f, 1.0f));
+    for (double t = 0; t < 1.6; t += 0.1)
+        Look(t, saw(t), 12.0f);
+    EXPECT_TRUE(reader.InAnySweep(4.0f, 5.0f, 7.0f, 1.0f));
+}
+
+TEST_F(HazardReaderTest, AfterATurnWhatWasSeenIsMeasuredAlongTheNewStraight) {
+    // A saw sliding across the path 10 units ahead, seen from the first straight (running +z)...
+    const auto sawBox = [](double t) {
+        return Box({static_cast<float>(5.0 + std::sin(t)), 1, 10}, {0.5f, 1, 1});
+    };
+    for (double t = 0; t < 3.0; t += 0.1)
+        Look(t, sawBox(t));
+    // ...then from a straight that runs along -x through it: across that straight it stands still,
+    // one unit either side of its middle line, and has slid between 3.5 and 5.5 units ahead of a
+    // crowd at x 10.
+    const app::HazardReader::View turned{{10, 0, 10}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 10}, 0.0f, 3.0};
+    reader.Begin(turned, 12.0f);
+    reader.See(*saw, sawBox(3.0));
+    reader.End();
+    const app::HazardReader::Hazard hazard = reader.hazards().at(0);
+    EXPECT_NEAR(hazard.reachMin, -1.0f, 0.01f);
+    EXPECT_NEAR(hazard.reachMax, 1.0f, 0.01f);
+    EXPECT_NEAR(hazard.sweepNear, 3.5f, 0.05f);
+    EXPECT_NEAR(hazard.sweepFar, 5.5f, 0.05f);
 }

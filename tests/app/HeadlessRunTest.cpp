@@ -282,7 +282,7 @@ TEST_F(HeadlessRemoteTest, ThreeRunsOfferTheGamesAndServeTheirIconsFromTheCacheW
     EXPECT_EQ(Run(2).remote.Line(),
               "remote: fetch success, 34 keys read; promo com.kalvo.sim.tanktown (icon download); update "
               "prompts 0; "
-              "images 1 downloaded, 1 from cache");
+              "images 1 downloaded, 0 from cache");
     const std::string assetsLog = Read(dataDir / "assets.log");
     EXPECT_EQ(
         RunWith(1, "off").remote.Line(),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "runner/ItemPickUp.h"
 #include "runner/LevelController.h"
 #include "runner/MachineGunObstacle.h"
+#include "runner/Obstacle11_SpikeWall_Stab.h"
 #include "runner/Obstacle_RollingBall.h"
 #include "runner/Obstacle_Trigger_Interface.h"
 #include "runner/TriggerButton.h"
@@ -163,6 +166,31 @@ TEST_F(HazardDressingTest, EnemySoldiersWaitForDuelsOnTheirModules) {
         const glm::vec3 trigger = detectors.front()->transform().TransformPoint(box->center);
         EXPECT_LT(trigger.z, soldier->position().z) << path;
         EXPECT_TRUE(detectors.front()->ready);
+    }
+}
+
+TEST_F(HazardDressingTest, ThePushBlocksWallsStabFromEitherFenceToTheirAnchors) {
+    content::CreateLevelBuilder(*scene);
+    content::hazards::DressHazardTemplates();
+    engine::GameObject* module = Build("Modules/Module/PushBlocks");
+    ASSERT_NE(module, nullptr);
+    const auto walls = module->GetComponentsInChildren<Obstacle11_SpikeWall_Stab>();
+    ASSERT_EQ(walls.size(), 2u);
+    // Each wall's reach across the path over a few strokes after its first, from its anchor outwards.
+    float inner[2] = {1e9f, 1e9f}, outer[2] = {0, 0};
+    StepFrames(41);
+    for (int frame = 0; frame < 40 * 8; ++frame) {
+        StepFrames(1);
+        for (int i = 0; i < 2; ++i) {
+            const float x = std::abs(walls[i]->transform().position().x);
+            inner[i] = std::min(inner[i], x);
+            outer[i] = std::max(outer[i], x);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(inner[i], 5.0f, 0.05f) << i;
+        EXPECT_NEAR(outer[i], 5.0f + walls[i]->movementRange * (walls[i]->leftSide ? 1.0f : -1.0f), 0.05f)
+            << i;
     }
 }
 
