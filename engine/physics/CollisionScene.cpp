@@ -1,6 +1,7 @@
 #include "engine/physics/CollisionScene.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -78,24 +79,56 @@ ColliderProxy& ProxyOf(const btCollisionObject* object) {
     return *static_cast<ColliderProxy*>(object->getUserPointer());
 }
 
-std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) {
+// The Bullet class a shape is built as (a capsule without a straight part is a sphere).
+enum class ShapeClass { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ };
+
+// The radius of a sphere or capsule, never below the thinnest extent.
+float CapsuleRadius(const ColliderShape& shape) {
+    return std::max(shape.radius, kMinExtent);
+}
+
+float CapsuleSegment(const ColliderShape& shape) {
+    return std::max(0.0f, shape.height - 2.0f * CapsuleRadius(shape));
+}
+
+ShapeClass ClassOf(const ColliderShape& shape) {
     switch (shape.kind) {
-        case ColliderShape::Kind::Box: {
+        case ColliderShape::Kind::Box:
+            return ShapeClass::Box;
+        case ColliderShape::Kind::Sphere:
+            return ShapeClass::Sphere;
+        case ColliderShape::Kind::Capsule:
+            if (CapsuleSegment(shape) <= 0.0f) return ShapeClass::Sphere;
+            if (shape.axis == 0) return ShapeClass::CapsuleX;
+            if (shape.axis == 2) return ShapeClass::CapsuleZ;
+            return ShapeClass::CapsuleY;
+    }
+    return ShapeClass::Box;
+}
+
+// A Bullet shape built at `place` (the memory of a shape of the same class, already destroyed)
+// or, without one, on the heap.
+template <class Shape, class... Args>
+Shape* Make(void* place, Args... args) {
+    return place ? new (place) Shape(args...) : new Shape(args...);
+}
+
+btCollisionShape* BuildShape(const ColliderShape& shape, void* place = nullptr) {
+    switch (ClassOf(shape)) {
+        case ShapeClass::Box: {
             const glm::vec3 half = glm::max(shape.halfExtents, glm::vec3(kMinExtent));
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            btBoxShape* box = Make<btBoxShape>(place, ToBt(half));
             box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
             return box;
         }
-        case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(shape.radius, kMinExtent));
-        case ColliderShape::Kind::Capsule: {
-            const float radius = std::max(shape.radius, kMinExtent);
-            const float segment = std::max(0.0f, shape.height - 2.0f * radius);
-            if (segment <= 0.0f) return std::make_unique<btSphereShape>(radius);
-            if (shape.axis == 0) return std::make_unique<btCapsuleShapeX>(radius, segment);
-            if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, segment);
-            return std::make_unique<btCapsuleShape>(radius, segment);
-        }
+        case ShapeClass::Sphere:
+            return Make<btSphereShape>(place, CapsuleRadius(shape));
+        case ShapeClass::CapsuleX:
+            return Make<btCapsuleShapeX>(place, CapsuleRadius(shape), CapsuleSegment(shape));
+        case ShapeClass::CapsuleY:
+            return Make<btCapsuleShape>(place, CapsuleRadius(shape), CapsuleSegment(shape));
+        case ShapeClass::CapsuleZ:
+            return Make<btCapsuleShapeZ>(place, CapsuleRadius(shape), CapsuleSegment(shape));
     }
     return nullptr;
 }
@@ -443,7 +476,15 @@ void CollisionScene::Sync() {
             Prefetch(later);
             Prefetch(later + 64);
         }
-        if (i + kCollidersAhead < count) PrefetchCollider(*proxies[i + kCollidersAhead]);
+        if (i + kCollidersAhead < count) {
+            const ColliderProxy& next = *proxies[i + kCollidersAhead];
+            PrefetchCollider(next);
+            // One posed at the last sync most likely moves again: its Bullet object is posed too.
+            if (next.changedAt + 1 >= detections) {
+                PrefetchObject(next.object.get());
+                Prefetch(reinterpret_cast<const char*>(next.object.get()) + 320);  // its pose's revision
+            }
+        }
         const std::unique_ptr<ColliderProxy>& proxy = proxies[i];
         if (proxy->parked) continue;
         if (matrixChanged) proxy->changedAt = detections;
@@ -469,11 +510,23 @@ void CollisionScene::Sync() {
 
 void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape) {
     if (proxy.shape && shape == proxy.worldShape) return;
-    auto built = BuildShape(shape);
+    if (proxy.shape && ClassOf(shape) == ClassOf(proxy.worldShape)) {
+        // A new size of the same class (a swept shot is a new capsule every step) is built in the
+        // old one's place: no allocation, and the same shape as one built anew.
+        void* place = dynamic_cast<void*>(proxy.shape.get());
+        proxy.shape->~btCollisionShape();
+        btCollisionShape* rebuilt = BuildShape(shape, place);
+        static_cast<void>(proxy.shape.release());
+        proxy.shape.reset(rebuilt);
+        proxy.object->setCollisionShape(rebuilt);
+        proxy.worldShape = shape;
+        return;
+    }
+    std::unique_ptr<btCollisionShape> built(BuildShape(shape));
     proxy.object->setCollisionShape(built.get());
     // Cached algorithms were chosen for the old kind of shape; they keep no shape of their own, so a
-    // new size of the same kind keeps them (a swept shot is a new capsule every step), and a new kind
-    // has them made afresh when the dispatcher next meets its pairs.
+    // new size of the same kind keeps them, and a new kind has them made afresh when the dispatcher
+    // next meets its pairs.
     if (proxy.shape && proxy.shape->getShapeType() != built->getShapeType()) proxy.kindChangedAt = detections;
     proxy.shape = std::move(built);
     proxy.worldShape = shape;
