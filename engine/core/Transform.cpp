@@ -195,7 +195,15 @@ void Transform::RefreshWorld() const {
     local[3] = glm::vec4(localPos, 1.0f);
     if (parentTransform) {
         parentTransform->RefreshWorld();
-        worldMatrix = parentTransform->worldMatrix * local;
+        // Both matrices are affine (last row 0 0 0 1), so the product needs only their upper three
+        // rows; the sums run in the order of the full product, so the values are the same.
+        const glm::mat4& p = parentTransform->worldMatrix;
+        for (int c = 0; c < 4; ++c) {
+            const glm::vec4& l = local[c];
+            glm::vec4 column = p[0] * l.x + p[1] * l.y + p[2] * l.z;
+            if (c == 3) column += p[3];
+            worldMatrix[c] = column;
+        }
         worldRotation = glm::normalize(parentTransform->worldRotation * localRot);
         worldScale = parentTransform->worldScale * localScl;
     } else {

@@ -106,6 +106,8 @@ public:
     // change of this transform's local pose or parent, or of any ancestor's. Equal readings mean an
     // unchanged world pose, so a system can skip work for objects that did not move.
     [[nodiscard]] std::uint64_t changeCount() const;
+    // Asks for the memory changeCount() reads ahead of its use (a loop over many transforms).
+    void PrefetchChangeCount() const { __builtin_prefetch(&changes); }
 
 private:
     friend class GameObject;

@@ -1,6 +1,7 @@
 #include "engine/physics/CollisionScene.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -34,28 +35,100 @@ glm::vec3 ToGlm(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
+// Asks for the cache line holding `address` ahead of its use.
+inline void Prefetch(const void* address) {
+    __builtin_prefetch(address);
+}
+
+// The parts of a Bullet object that the pair tests read: its pose, and its shape, flags, handle and
+// user pointer further on.
+void PrefetchObject(const void* object) {
+    const char* at = static_cast<const char*>(object);
+    Prefetch(at);
+    Prefetch(at + 64);
+    Prefetch(at + 192);
+    Prefetch(at + 256);
+}
+
+// What a step's check of a collider reads beyond its proxy: the collider's fields, its object's
+// layer and its transform's change count.
+void PrefetchCollider(const ColliderProxy& proxy) {
+    const char* collider = reinterpret_cast<const char*>(proxy.collider);
+    Prefetch(collider);
+    Prefetch(collider + 64);
+    Prefetch(collider + 128);
+    Prefetch(proxy.owner);
+    Prefetch(reinterpret_cast<const char*>(proxy.owner) + 64);
+    proxy.owner->transform().PrefetchChangeCount();
+}
+
+// A collider's local shape, read for its kind (fixed for a collider) without a virtual call.
+ColliderShape LocalShapeOf(const Collider& collider, ColliderShape::Kind kind) {
+    switch (kind) {
+        case ColliderShape::Kind::Box:
+            return static_cast<const BoxCollider&>(collider).BoxCollider::LocalShape();
+        case ColliderShape::Kind::Sphere:
+            return static_cast<const SphereCollider&>(collider).SphereCollider::LocalShape();
+        case ColliderShape::Kind::Capsule:
+            return static_cast<const CapsuleCollider&>(collider).CapsuleCollider::LocalShape();
+    }
+    return collider.LocalShape();
+}
+
 ColliderProxy& ProxyOf(const btCollisionObject* object) {
     return *static_cast<ColliderProxy*>(object->getUserPointer());
 }
 
-std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) {
+// The Bullet class a shape is built as (a capsule without a straight part is a sphere).
+enum class ShapeClass { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ };
+
+// The radius of a sphere or capsule, never below the thinnest extent.
+float CapsuleRadius(const ColliderShape& shape) {
+    return std::max(shape.radius, kMinExtent);
+}
+
+float CapsuleSegment(const ColliderShape& shape) {
+    return std::max(0.0f, shape.height - 2.0f * CapsuleRadius(shape));
+}
+
+ShapeClass ClassOf(const ColliderShape& shape) {
     switch (shape.kind) {
-        case ColliderShape::Kind::Box: {
+        case ColliderShape::Kind::Box:
+            return ShapeClass::Box;
+        case ColliderShape::Kind::Sphere:
+            return ShapeClass::Sphere;
+        case ColliderShape::Kind::Capsule:
+            if (CapsuleSegment(shape) <= 0.0f) return ShapeClass::Sphere;
+            if (shape.axis == 0) return ShapeClass::CapsuleX;
+            if (shape.axis == 2) return ShapeClass::CapsuleZ;
+            return ShapeClass::CapsuleY;
+    }
+    return ShapeClass::Box;
+}
+
+// A Bullet shape built at `place` (the memory of a shape of the same class, already destroyed)
+// or, without one, on the heap.
+template <class Shape, class... Args>
+Shape* Make(void* place, Args... args) {
+    return place ? new (place) Shape(args...) : new Shape(args...);
+}
+
+btCollisionShape* BuildShape(const ColliderShape& shape, void* place = nullptr) {
+    switch (ClassOf(shape)) {
+        case ShapeClass::Box: {
             const glm::vec3 half = glm::max(shape.halfExtents, glm::vec3(kMinExtent));
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            btBoxShape* box = Make<btBoxShape>(place, ToBt(half));
             box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
             return box;
         }
-        case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(shape.radius, kMinExtent));
-        case ColliderShape::Kind::Capsule: {
-            const float radius = std::max(shape.radius, kMinExtent);
-            const float segment = std::max(0.0f, shape.height - 2.0f * radius);
-            if (segment <= 0.0f) return std::make_unique<btSphereShape>(radius);
-            if (shape.axis == 0) return std::make_unique<btCapsuleShapeX>(radius, segment);
-            if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, segment);
-            return std::make_unique<btCapsuleShape>(radius, segment);
-        }
+        case ShapeClass::Sphere:
+            return Make<btSphereShape>(place, CapsuleRadius(shape));
+        case ShapeClass::CapsuleX:
+            return Make<btCapsuleShapeX>(place, CapsuleRadius(shape), CapsuleSegment(shape));
+        case ShapeClass::CapsuleY:
+            return Make<btCapsuleShape>(place, CapsuleRadius(shape), CapsuleSegment(shape));
+        case ShapeClass::CapsuleZ:
+            return Make<btCapsuleShapeZ>(place, CapsuleRadius(shape), CapsuleSegment(shape));
     }
     return nullptr;
 }
@@ -109,14 +182,39 @@ public:
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override {
-        struct Visit final : btOverlapCallback {
-            Visit(Dispatcher& self, const btDispatcherInfo& info) : self(self), info(info) {}
-            bool processOverlap(btBroadphasePair& pair) override { return self.Visit(pair, info); }
-            Dispatcher& self;
-            const btDispatcherInfo& info;
-        };
-        Visit visit(*this, info);
-        pairCache->processAllOverlappingPairs(&visit, dispatcher, info);
+        // Bullet's own walk of the pair cache (a pair dropped from it is replaced by the last one),
+        // with the colliders of a few pairs ahead fetched early: the pairs lie in the cache's order,
+        // their colliders all over memory.
+        constexpr int kHandlesAhead = 12;
+        constexpr int kObjectsAhead = 6;
+        constexpr int kProxiesAhead = 2;
+        btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size();) {
+            const int size = pairs.size();
+            if (i + kHandlesAhead < size) {
+                Prefetch(pairs[i + kHandlesAhead].m_pProxy0);
+                Prefetch(pairs[i + kHandlesAhead].m_pProxy1);
+            }
+            if (i + kObjectsAhead < size) {
+                const btBroadphasePair& later = pairs[i + kObjectsAhead];
+                PrefetchObject(later.m_pProxy0->m_clientObject);
+                PrefetchObject(later.m_pProxy1->m_clientObject);
+                Prefetch(later.m_algorithm);
+            }
+            if (i + kProxiesAhead < size) {
+                const btBroadphasePair& next = pairs[i + kProxiesAhead];
+                Prefetch(
+                    static_cast<const btCollisionObject*>(next.m_pProxy0->m_clientObject)->getUserPointer());
+                Prefetch(
+                    static_cast<const btCollisionObject*>(next.m_pProxy1->m_clientObject)->getUserPointer());
+            }
+            btBroadphasePair& pair = pairs[i];
+            if (Visit(pair, info)) {
+                pairCache->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+            } else {
+                ++i;
+            }
+        }
     }
 
     std::vector<ContactPair>* sink = nullptr;
@@ -146,26 +244,29 @@ private:
         const std::optional<ContactKind> kind = PairKind(p0, p1);
         if (!kind || !sink) return false;
         const bool unchanged = pair.m_algorithm && p0.changedAt < pass && p1.changedAt < pass;
+        // The manifolds of a pair's algorithm stay the same objects while it lives (the convex
+        // shapes here make no new ones in a pass), so one reading serves both the clearing and the
+        // recording; a pair without them yet reads them after the test.
+        manifolds.resize(0);
+        if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
         if (!unchanged) {
             // Persistent points would outlive the overlap they came from; each pass starts afresh.
-            if (pair.m_algorithm) {
-                manifolds.resize(0);
-                pair.m_algorithm->getAllContactManifolds(manifolds);
-                for (int i = 0; i < manifolds.size(); ++i) {
-                    if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
-                }
+            for (int i = 0; i < manifolds.size(); ++i) {
+                if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
             }
+            const bool read = manifolds.size() > 0;
             btCollisionDispatcher::defaultNearCallback(pair, *this, info);
+            if (!read && pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
         }
         if (!pair.m_algorithm) return false;
-        manifolds.resize(0);
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        Record(p0, p1, *kind);
+        Record(p0, p1, p0.serial < p1.serial ? object0 : object1, *kind);
         return false;
     }
 
-    // Records the pair when a point of its manifolds touches.
-    void Record(const ColliderProxy& p0, const ColliderProxy& p1, ContactKind kind) {
+    // Records the pair when a point of its manifolds touches; `objectA` is the Bullet object of the
+    // pair's first collider.
+    void Record(const ColliderProxy& p0, const ColliderProxy& p1, const btCollisionObject* objectA,
+                ContactKind kind) {
         const bool zeroFirst = p0.serial < p1.serial;
         const ColliderProxy& a = zeroFirst ? p0 : p1;
         const ColliderProxy& b = zeroFirst ? p1 : p0;
@@ -174,7 +275,7 @@ private:
         for (int m = 0; m < manifolds.size(); ++m) {
             const btPersistentManifold& manifold = *manifolds[m];
             // Bullet's normal points from the manifold's body 1 towards its body 0.
-            const float towardsA = manifold.getBody0() == a.object.get() ? 1.0f : -1.0f;
+            const float towardsA = manifold.getBody0() == objectA ? 1.0f : -1.0f;
             for (int i = 0; i < manifold.getNumContacts(); ++i) {
                 const btManifoldPoint& point = manifold.getContactPoint(i);
                 if (point.getDistance() > 0.0f) continue;
@@ -194,8 +295,9 @@ private:
     btManifoldArray manifolds;  // scratch, kept to save an allocation per pair
 };
 
-CollisionScene::CollisionScene()
-    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+CollisionScene::CollisionScene(const std::vector<Rigidbody*>& worldBodies)
+    : bodies(worldBodies),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<Dispatcher>(configuration.get())),
       broadphase(std::make_unique<LayeredBroadphase>()),
       world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())),
@@ -229,7 +331,8 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
     proxy->object = std::make_unique<btCollisionObject>();
     proxy->object->setUserPointer(proxy.get());
     proxy->index = proxies.size();
-    Refresh(*proxy);
+    proxy->kind = collider.LocalShape().kind;
+    Refresh(*proxy, Physics::layerMatrixVersion());
     // A swept shape joins where it stands: its first sweep starts here.
     proxy->sweepFrom = proxy->sweptFrom = collider.worldCenter();
     Pose(*proxy, collider.transform().localToWorldMatrix(), collider.LocalShape(), false);
@@ -299,7 +402,7 @@ void CollisionScene::Unpark(ColliderProxy& proxy) {
     if (!proxy.parked) return;
     proxy.parked = false;
     --parkedCount;
-    Refresh(proxy);
+    Refresh(proxy, Physics::layerMatrixVersion());
     // Back in the world where it stands now: its first sweep starts here.
     proxy.sweepFrom = proxy.sweptFrom = proxy.collider->worldCenter();
     Pose(proxy, proxy.collider->transform().localToWorldMatrix(), proxy.collider->LocalShape(), true);
@@ -307,28 +410,33 @@ void CollisionScene::Unpark(ColliderProxy& proxy) {
     if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle()) broadphase->Unpark(handle);
 }
 
-bool CollisionScene::Refresh(ColliderProxy& proxy) {
+bool CollisionScene::Refresh(ColliderProxy& proxy, std::uint64_t matrixVersion) {
     const Collider& c = *proxy.collider;
-    const int layer = c.gameObject().layer();
+    const int layer = proxy.owner->layer();
     const bool trigger = c.isTrigger;
-    Rigidbody* body = c.attachedRigidbody();
+    // A world without enabled bodies has nothing to look for (the collider asks the same).
+    Rigidbody* body = bodies.empty() ? nullptr : c.attachedRigidbody();
     const bool dynamic = body && !body->isKinematic;
-    const bool rulesChanged = layer != proxy.layer || body != proxy.body;
+    const bool layerChanged = layer != proxy.layer;
+    const bool rulesChanged = layerChanged || body != proxy.body;
     if (rulesChanged || trigger != proxy.trigger || dynamic != proxy.dynamic) proxy.changedAt = detections;
-    proxy.layer = layer;
-    const bool validLayer = layer >= 0 && layer < 32;
-    const unsigned layerBit = validLayer ? 1u << layer : 0u;
-    const unsigned touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
-    if (layerBit != proxy.layerBit || touchesLayers != proxy.touchesLayers) {
-        proxy.layerBit = layerBit;
-        proxy.touchesLayers = touchesLayers;
-        if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle())
-            broadphase->SetLayers(handle, static_cast<int>(layerBit), static_cast<int>(touchesLayers));
+    if (layerChanged || matrixVersion != proxy.matrixVersion) {
+        proxy.layer = layer;
+        proxy.matrixVersion = matrixVersion;
+        const bool validLayer = layer >= 0 && layer < 32;
+        const unsigned layerBit = validLayer ? 1u << layer : 0u;
+        const unsigned touchesLayers = validLayer ? Physics::GetLayerCollisionMask(layer) : ~0u;
+        if (layerBit != proxy.layerBit || touchesLayers != proxy.touchesLayers) {
+            proxy.layerBit = layerBit;
+            proxy.touchesLayers = touchesLayers;
+            if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle())
+                broadphase->SetLayers(handle, static_cast<int>(layerBit), static_cast<int>(touchesLayers));
+        }
     }
     proxy.trigger = trigger;
     proxy.body = body;
     proxy.dynamic = dynamic;
-    proxy.sweeps = c.SweepsMotion();
+    proxy.sweeps = proxy.kind == ColliderShape::Kind::Sphere && static_cast<const SphereCollider&>(c).sweep;
     return rulesChanged;
 }
 
@@ -356,18 +464,40 @@ void CollisionScene::Sync() {
     // collider whose rules changed offers its pairs again at the end, and the dispatcher drops any
     // pair its rules now forbid.
     repairs.clear();
-    for (auto& proxy : proxies) {
+    sweepers.clear();
+    // The colliders lie all over memory: each one's proxy, then its collider and object, are
+    // fetched a few turns before their check.
+    constexpr std::size_t kProxiesAhead = 8;
+    constexpr std::size_t kCollidersAhead = 4;
+    const std::size_t count = proxies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kProxiesAhead < count) {
+            const char* later = reinterpret_cast<const char*>(proxies[i + kProxiesAhead].get());
+            Prefetch(later);
+            Prefetch(later + 64);
+        }
+        if (i + kCollidersAhead < count) {
+            const ColliderProxy& next = *proxies[i + kCollidersAhead];
+            PrefetchCollider(next);
+            // One posed at the last sync most likely moves again: its Bullet object is posed too.
+            if (next.changedAt + 1 >= detections) {
+                PrefetchObject(next.object.get());
+                Prefetch(reinterpret_cast<const char*>(next.object.get()) + 320);  // its pose's revision
+            }
+        }
+        const std::unique_ptr<ColliderProxy>& proxy = proxies[i];
         if (proxy->parked) continue;
         if (matrixChanged) proxy->changedAt = detections;
-        if (Refresh(*proxy)) repairs.push_back(proxy.get());
+        if (Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy.get());
+        if (proxy->sweeps) sweepers.push_back(proxy.get());
         const Collider& c = *proxy->collider;
-        const std::uint64_t changes = c.transform().changeCount();
-        const ColliderShape local = c.LocalShape();
+        const std::uint64_t changes = proxy->owner->transform().changeCount();
+        const ColliderShape local = LocalShapeOf(c, proxy->kind);
         const bool sweepMoved = proxy->sweeps && proxy->sweepFrom != proxy->sweptFrom;
         if (changes == proxy->transformChanges && local == proxy->localShape && c.center == proxy->center &&
             !sweepMoved)
             continue;
-        Pose(*proxy, c.transform().localToWorldMatrix(), local, true);
+        Pose(*proxy, proxy->owner->transform().localToWorldMatrix(), local, true);
     }
     if (matrixChanged) {
         for (auto& proxy : proxies)
@@ -380,11 +510,23 @@ void CollisionScene::Sync() {
 
 void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape) {
     if (proxy.shape && shape == proxy.worldShape) return;
-    auto built = BuildShape(shape);
+    if (proxy.shape && ClassOf(shape) == ClassOf(proxy.worldShape)) {
+        // A new size of the same class (a swept shot is a new capsule every step) is built in the
+        // old one's place: no allocation, and the same shape as one built anew.
+        void* place = dynamic_cast<void*>(proxy.shape.get());
+        proxy.shape->~btCollisionShape();
+        btCollisionShape* rebuilt = BuildShape(shape, place);
+        static_cast<void>(proxy.shape.release());
+        proxy.shape.reset(rebuilt);
+        proxy.object->setCollisionShape(rebuilt);
+        proxy.worldShape = shape;
+        return;
+    }
+    std::unique_ptr<btCollisionShape> built(BuildShape(shape));
     proxy.object->setCollisionShape(built.get());
     // Cached algorithms were chosen for the old kind of shape; they keep no shape of their own, so a
-    // new size of the same kind keeps them (a swept shot is a new capsule every step), and a new kind
-    // has them made afresh when the dispatcher next meets its pairs.
+    // new size of the same kind keeps them, and a new kind has them made afresh when the dispatcher
+    // next meets its pairs.
     if (proxy.shape && proxy.shape->getShapeType() != built->getShapeType()) proxy.kindChangedAt = detections;
     proxy.shape = std::move(built);
     proxy.worldShape = shape;
@@ -393,7 +535,7 @@ void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape) 
 void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local,
                           bool inWorld) {
     const Collider& c = *proxy.collider;
-    const Transform& t = c.transform();
+    const Transform& t = proxy.owner->transform();
     ColliderShape scaled = local.Scaled(t.lossyScale());
     glm::vec3 origin = glm::vec3(pose * glm::vec4(c.center, 1.0f));
     proxy.posedCenter = origin;
@@ -424,17 +566,22 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
 }
 
 void CollisionScene::EndStep() {
-    for (auto& proxy : proxies)
-        if (proxy->sweeps) proxy->sweepFrom = proxy->posedCenter;
+    // Parked ones are left out: they start a new sweep when they come back.
+    for (ColliderProxy* proxy : sweepers)
+        if (proxy->sweeps && !proxy->parked) proxy->sweepFrom = proxy->posedCenter;
 }
 
-std::vector<ContactPair> CollisionScene::Detect() {
+void CollisionScene::Detect(std::vector<ContactPair>& pairs) {
     found.clear();
     dispatcher->sink = &found;
     dispatcher->keys.clear();
     dispatcher->largestSerial = 0;
     dispatcher->pass = detections;
-    world->performDiscreteCollisionDetection();
+    // Bullet's own pass over every object's bounds is left out: no object is ever active (each is
+    // put to sleep as it joins), and Pose updates the bounds of every collider that moved.
+    world->computeOverlappingPairs();
+    dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(), world->getDispatchInfo(),
+                                          dispatcher.get());
     dispatcher->sink = nullptr;
     ++detections;
     // Sorted through small keys, so the pairs themselves move once; while serials fit in 32 bits
@@ -451,11 +598,10 @@ std::vector<ContactPair> CollisionScene::Detect() {
             return x.b < y.b;
         });
     }
-    std::vector<ContactPair> sorted;
-    sorted.reserve(found.size());
+    pairs.clear();
+    pairs.reserve(found.size());
     for (const Dispatcher::SortKey& key : keys)
-        sorted.push_back(std::move(found[key.index]));
-    return sorted;
+        pairs.push_back(std::move(found[key.index]));
 }
 
 namespace {

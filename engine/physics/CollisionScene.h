@@ -23,47 +23,53 @@ class GameObject;
 class LayeredBroadphase;
 class Rigidbody;
 
-// The Bullet object of one registered collider and what it was last posed from.
-struct ColliderProxy {
-    Collider* collider = nullptr;
-    // The collider's serial and object, kept here for the pair tests.
-    std::uint64_t serial = 0;
+// The Bullet object of one registered collider and what it was last posed from. What every pair
+// test and every step's check reads comes first, in one cache line.
+struct alignas(64) ColliderProxy {
+    // The collider's object and serial, kept here for the pair tests.
     const GameObject* owner = nullptr;
-    std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<btCollisionShape> shape;
-    std::size_t index = 0;  // place in CollisionScene::proxies
-    // Last pose source, so unchanged colliders skip the broadphase update.
-    std::uint64_t transformChanges = 0;
-    glm::vec3 center{0.0f};
-    ColliderShape localShape;
-    ColliderShape worldShape;
     // Contact rules of this step.
     Rigidbody* body = nullptr;
-    bool dynamic = false;
-    bool trigger = false;
-    int layer = 0;
-    // The layer as a bit and the layers it may touch, from the layer matrix at the last Refresh
-    // (an invalid layer is no bit and touches every layer, as the matrix reads it).
-    unsigned layerBit = 0;
-    unsigned touchesLayers = ~0u;
-    // Swept spheres: the world centre at the last physics step, and the one the posed shape starts at.
-    bool sweeps = false;
-    glm::vec3 sweepFrom{0.0f};
-    glm::vec3 sweptFrom{0.0f};
-    // The unswept world centre it was last posed at.
-    glm::vec3 posedCenter{0.0f};
-    // Disabled: kept in the world out of every pair and query until it is enabled again.
-    bool parked = false;
-    // Added but not yet in Bullet's broadphase (CollisionScene inserts new colliders in batches).
-    bool queued = false;
-    std::size_t queueIndex = 0;  // place in CollisionScene::queue while queued
-    int broadphaseId = 0;        // Bullet's proxy id, given in the order of Add
+    std::uint64_t serial = 0;
     // The detection pass (CollisionScene's count) before which it was last posed or had its rules
     // changed; pairs of two colliders unchanged since the last pass keep that pass's result.
     std::uint64_t changedAt = 0;
     // The detection pass before which its Bullet shape last changed kind (sphere to capsule): the
     // algorithms of its pairs, chosen by the kinds of the two shapes, are made afresh in that pass.
     std::uint64_t kindChangedAt = ~std::uint64_t{0};
+    // The layer as a bit and the layers it may touch, from the layer matrix at the last Refresh
+    // (an invalid layer is no bit and touches every layer, as the matrix reads it).
+    unsigned layerBit = 0;
+    unsigned touchesLayers = ~0u;
+    int layer = 0;
+    bool dynamic = false;
+    bool trigger = false;
+    // Disabled: kept in the world out of every pair and query until it is enabled again.
+    bool parked = false;
+    // Swept spheres: see sweepFrom.
+    bool sweeps = false;
+    Collider* collider = nullptr;
+
+    // Last pose source, so unchanged colliders skip the broadphase update.
+    std::uint64_t transformChanges = 0;
+    glm::vec3 center{0.0f};
+    ColliderShape localShape;
+    // The kind of the collider's shape, fixed by its class.
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    ColliderShape worldShape;
+    std::size_t index = 0;                            // place in CollisionScene::proxies
+    std::uint64_t matrixVersion = ~std::uint64_t{0};  // of the layer matrix touchesLayers was read from
+    // Swept spheres: the world centre at the last physics step, and the one the posed shape starts at.
+    glm::vec3 sweepFrom{0.0f};
+    glm::vec3 sweptFrom{0.0f};
+    // The unswept world centre it was last posed at.
+    glm::vec3 posedCenter{0.0f};
+    // Added but not yet in Bullet's broadphase (CollisionScene inserts new colliders in batches).
+    bool queued = false;
+    std::size_t queueIndex = 0;  // place in CollisionScene::queue while queued
+    int broadphaseId = 0;        // Bullet's proxy id, given in the order of Add
 };
 
 // Bullet's collision world (over a LayeredBroadphase) holding one object per registered collider: posing
@@ -72,7 +78,8 @@ struct ColliderProxy {
 // pair cache. Main thread only.
 class CollisionScene final {
 public:
-    CollisionScene();
+    // `worldBodies`: the enabled bodies of the world it serves (outlives it).
+    explicit CollisionScene(const std::vector<Rigidbody*>& worldBodies);
     ~CollisionScene();
     CollisionScene(const CollisionScene&) = delete;
     CollisionScene& operator=(const CollisionScene&) = delete;
@@ -88,9 +95,9 @@ public:
     // Puts the colliders added since the last sync into the broadphase, reads layers, trigger flags
     // and bodies again and re-poses every collider whose transform or shape changed since then.
     void Sync();
-    // Every eligible pair whose shapes overlap now (touching counts), sorted by (a, b) serials.
-    // Call after Sync.
-    [[nodiscard]] std::vector<ContactPair> Detect();
+    // Every eligible pair whose shapes overlap now (touching counts), sorted by (a, b) serials, into
+    // `pairs` (emptied first; its capacity is reused). Call after Sync.
+    void Detect(std::vector<ContactPair>& pairs);
     // Ends a physics step: swept shapes start their next sweep where they stand now.
     void EndStep();
 
@@ -109,7 +116,9 @@ private:
     class PairFilter;
 
     // Reads layer, trigger flag and body again; true when a rule of pairing (layer, body) changed.
-    bool Refresh(ColliderProxy& proxy);
+    // The layers it touches are read from the matrix again when its layer changed or the matrix is
+    // not the version they were read from.
+    bool Refresh(ColliderProxy& proxy, std::uint64_t matrixVersion);
     void Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local, bool inWorld);
     void SetShape(ColliderProxy& proxy, const ColliderShape& shape);
     // Offers Bullet's pair cache every pair of `proxy` that overlaps now (after a rule changed).
@@ -117,6 +126,7 @@ private:
     // Puts the colliders added since the last call into Bullet's broadphase.
     void InsertQueued();
 
+    const std::vector<Rigidbody*>& bodies;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<LayeredBroadphase> broadphase;
@@ -128,10 +138,11 @@ private:
     std::size_t parkedCount = 0;
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;
-    std::vector<ColliderProxy*> repairs;  // scratch of Sync
-    std::vector<ContactPair> found;       // scratch of Detect, in the pair cache's order
-    std::vector<ColliderProxy*> queue;    // added, not yet in the broadphase
-    int broadphaseIds = 0;                // ids given so far
+    std::vector<ColliderProxy*> repairs;   // scratch of Sync
+    std::vector<ColliderProxy*> sweepers;  // the swept colliders in the world, from the last Sync
+    std::vector<ContactPair> found;        // scratch of Detect, in the pair cache's order
+    std::vector<ColliderProxy*> queue;     // added, not yet in the broadphase
+    int broadphaseIds = 0;                 // ids given so far
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ glm::vec3 VelocityOf(const Rigidbody* body) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : owner(scene), collision(std::make_unique<CollisionScene>()) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : owner(scene), collision(std::make_unique<CollisionScene>(bodies)) {
     hookId = owner.AddPhaseHook(FramePhase::Physics, [this] { Step(owner.time().deltaTime); });
 }
 
@@ -82,10 +82,14 @@ void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     IntegrateBodies(seconds);
     collision->Sync();
-    const std::vector<ContactPair> found = collision->Detect();
+    // The pairs go into the last step's list, so its room is reused; a step run from inside a
+    // callback below takes a list of its own.
+    std::vector<ContactPair> found = std::move(spareFound);
+    collision->Detect(found);
     collision->EndStep();
     ResolvePenetrations(found);
     contacts.Process(found);
+    spareFound = std::move(found);
 }
 
 void PhysicsWorld::IntegrateBodies(float seconds) {

@@ -70,7 +70,8 @@ private:
     int hookId = 0;
     std::unique_ptr<CollisionScene> collision;
     ContactTracker contacts;
-    std::vector<Rigidbody*> bodies;  // enabled bodies, creation order
+    std::vector<Rigidbody*> bodies;       // enabled bodies, creation order
+    std::vector<ContactPair> spareFound;  // the last step's pairs, kept for their room
 };
 
 }  // namespace engine

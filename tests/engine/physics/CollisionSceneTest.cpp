@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,5 +331,80 @@ TEST_F(CollisionSceneTest, CollidersAddedInOneFrameAreSeenAtOnceAndMeetAsBefore)
     EXPECT_EQ(Take(), (Journal{"crate.TriggerStay(tile98)", "crate.TriggerStay(tile99)",
                                "crate.TriggerEnter(tile100)", "crate.TriggerStay(tile101)"}));
 }
+
+// Colliders that stood still for many steps still see, at the next step, every change that makes
+// them meet: one reached through the parent alone, the centre, the size, the trigger flag, the
+// layer, a layer matrix changed while the collider was hidden, and a collider hidden, moved and
+// shown again within one frame.
+using ProbeChange = std::function<void(GameObject& holder, engine::SphereCollider& probe)>;
+struct QuietChangeCase {
+    const char* name;
+    ProbeChange prepare;  // before the quiet steps
+    ProbeChange change;   // after them
+};
+
+class QuietColliderTest : public CollisionSceneTest, public testing::WithParamInterface<QuietChangeCase> {};
+
+TEST_P(QuietColliderTest, SeesAChangeAfterManyQuietSteps) {
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* target = At("target", {0, 0, 0});
+    AddBox(target, {1, 1, 1});
+    target->SetLayer(8);
+    Log(target);
+    GameObject* holder = At("holder", {0, 0, 3});
+    GameObject* probeObject = At("probe", {0, 0, 3}, &holder->transform());
+    engine::SphereCollider* probe = AddSphere(probeObject, 0.5f, true);
+    if (GetParam().prepare) GetParam().prepare(*holder, *probe);
+    StepFrames(20);
+    ASSERT_TRUE(Take().empty());
+    GetParam().change(*holder, *probe);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"target.TriggerEnter(probe)"}));
+}
+
+void MoveIn(GameObject& holder, engine::SphereCollider&) {
+    holder.transform().SetPosition({0, 0, 0.8f});
+}
+
+void MoveInOnIgnoredLayer(GameObject& holder, engine::SphereCollider& probe) {
+    probe.gameObject().SetLayer(9);
+    MoveIn(holder, probe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, QuietColliderTest,
+    testing::Values(
+        QuietChangeCase{"ParentMoved", nullptr, MoveIn},
+        QuietChangeCase{"CentreMoved", nullptr,
+                        [](GameObject&, engine::SphereCollider& probe) {
+                            probe.center = {0, 0, -2.2f};
+                        }},
+        QuietChangeCase{"RadiusGrown", nullptr,
+                        [](GameObject&, engine::SphereCollider& probe) { probe.radius = 2.6f; }},
+        // Two solid static colliders make no contact until one is a trigger.
+        QuietChangeCase{"TriggerFlagSet",
+                        [](GameObject& holder, engine::SphereCollider& probe) {
+                            probe.isTrigger = false;
+                            MoveIn(holder, probe);
+                        },
+                        [](GameObject&, engine::SphereCollider& probe) { probe.isTrigger = true; }},
+        QuietChangeCase{"LayerChanged", MoveInOnIgnoredLayer,
+                        [](GameObject&, engine::SphereCollider& probe) { probe.gameObject().SetLayer(10); }},
+        QuietChangeCase{"MatrixChangedWhileHidden", MoveInOnIgnoredLayer,
+                        [](GameObject&, engine::SphereCollider& probe) {
+                            auto& world = probe.scene().System<engine::PhysicsWorld>();
+                            probe.SetEnabled(false);
+                            world.Step(0.02f);
+                            Physics::IgnoreLayerCollision(8, 9, false);
+                            world.Step(0.02f);
+                            probe.SetEnabled(true);
+                        }},
+        QuietChangeCase{"HiddenMovedAndShownInOneFrame", nullptr,
+                        [](GameObject& holder, engine::SphereCollider& probe) {
+                            probe.SetEnabled(false);
+                            MoveIn(holder, probe);
+                            probe.SetEnabled(true);
+                        }}),
+    [](const testing::TestParamInfo<QuietChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
