@@ -124,9 +124,11 @@ engine::GameObject* FindPath(engine::Transform& root, std::string_view path) {
     return at;
 }
 
+// Deadly colliders, and the machine gun's zone, which kills whoever stays in it.
 bool Harmful(const engine::GameObject& object) {
     return object.CompareTag(Utilities::OBSTACLE_STANDARD_COLLIDER_TAG) ||
-           object.CompareTag(Utilities::FRAGILE_OBSTACLE_STANDARD_COLLIDER);
+           object.CompareTag(Utilities::FRAGILE_OBSTACLE_STANDARD_COLLIDER) ||
+           object.GetComponent<MachineGunObstacle>() != nullptr;
 }
 
 bool IsPickup(const engine::GameObject& object) {

@@ -86,10 +86,13 @@ engine::Animator* OneStateAnimator(GameObject& object, std::string_view controll
 }
 
 GameObject* BuildMachineGun(Scene& scene) {
-    // The turret stands on the right fence and covers a band of the path 6 units deep.
+    // The turret stands on the right fence and covers its side of the path, 9 of its 16 units across
+    // and 6 deep: a crowd that keeps to the left passes it. Across the whole path the gun would take
+    // the rearmost member (the hero, who runs at the crowd's back) on every crossing, as nobody enters
+    // after it to reset the gun's count.
     GameObject* root = Root(scene, "MachineGunObstacle", {7.5f, 0, 0});
-    GameObject* zone = Child(scene, *root, "Zone", {-7.5f, 0, 0});
-    Sensor(*zone, {16, 4, 6}, {0, 2, 0});
+    GameObject* zone = Child(scene, *root, "Zone", {-4.0f, 0, 0});
+    Sensor(*zone, {9, 4, 6}, {0, 2, 0});
     auto* gun = zone->AddComponent<MachineGunObstacle>();
     for (int i = 0; i < 2; ++i) {
         GameObject* point = Child(scene, *root, "FirePoint" + std::to_string(i), {0, 1.2f, -0.5f + i});

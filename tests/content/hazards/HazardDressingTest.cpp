@@ -194,6 +194,24 @@ TEST_F(HazardDressingTest, ThePushBlocksWallsStabFromEitherFenceToTheirAnchors) 
     }
 }
 
+// The gun covers the turret's side of the path; the far side stays open for a crowd to pass.
+TEST_F(HazardDressingTest, TheLaserFenceGunLeavesTheLeftOfThePathOpen) {
+    content::CreateLevelBuilder(*scene);
+    content::hazards::DressHazardTemplates();
+    engine::GameObject* module = Build("Modules/Module/LaserFence");
+    ASSERT_NE(module, nullptr);
+    const auto guns = module->GetComponentsInChildren<MachineGunObstacle>();
+    ASSERT_EQ(guns.size(), 1u);
+    const auto* zone = guns.front()->gameObject().GetComponent<engine::BoxCollider>();
+    ASSERT_NE(zone, nullptr);
+    StepFrames(1);
+    const engine::Bounds box = zone->bounds();
+    const float fence = Utilities::RUNNING_PATH_WIDTH * 0.5f;
+    EXPECT_GE(box.max().x, fence - 0.5f);  // up to the turret's fence
+    EXPECT_GE(box.min().x + fence, 6.0f);  // 6 units or more left open
+    EXPECT_NEAR(box.max().z - box.min().z, 6.0f, 0.01f);
+}
+
 TEST_F(HazardDressingTest, PickupsAndCoinsComeLive) {
     LevelController* builder = content::CreateLevelBuilder(*scene);
     content::hazards::DressHazardTemplates();
