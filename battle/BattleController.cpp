@@ -77,9 +77,7 @@ void FacePoint(BaseEnemyObj& fighter, const glm::vec3& point, float seconds) {
     glm::vec3 level = point;
     level.y = body.position().y;
     if (glm::length(level - body.position()) < 1e-4f) return;
-    const engine::TweenHandle previous = fighter.aimTurn;
-    fighter.aimTurn = engine::Tweens::LookAt(body, level, seconds);
-    if (previous.IsActive()) fighter.aimTurn.OnStart([previous] { previous.Kill(); });
+    fighter.aimTurn = engine::Tweens::LookAt(body, level, seconds).Supersede(fighter.aimTurn);
 }
 
 BaseEnemyObj* RecordOf(engine::GameObject& member) {
