@@ -30,10 +30,12 @@ Scene::~Scene() {
     objects.clear();
     // Systems go last, newest first: objects may still talk to them while they are torn down.
     for (auto it = systemOrder.rbegin(); it != systemOrder.rend(); ++it) {
+        std::replace(systemsByIndex.begin(), systemsByIndex.end(), *it, static_cast<SceneSystem*>(nullptr));
         for (auto& [type, system] : systems) {
             if (system.get() == *it) system.reset();
         }
     }
+    systemsByIndex.clear();
     systems.clear();
     if (CurrentScene() == this) CurrentScene() = nullptr;
 }
@@ -58,6 +60,16 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
         raw->hierarchyActive = parent->gameObject().activeInHierarchy();
     }
     return raw;
+}
+
+size_t Scene::NextSystemIndex() {
+    static size_t next = 0;
+    return next++;
+}
+
+void Scene::Remember(size_t index, SceneSystem* system) {
+    if (systemsByIndex.size() <= index) systemsByIndex.resize(index + 1, nullptr);
+    systemsByIndex[index] = system;
 }
 
 // ---- frame loop -------------------------------------------------------------------------------
@@ -173,7 +185,8 @@ void Scene::RunHook(std::vector<Component*>& order, bool late) {
     bool prune = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = order[i];
-        if (c->IsAlive() && c->started && c->isActiveAndEnabled()) {
+        // Not destroyed (isActiveAndEnabled) means alive: the scene marks the dead destroyed first.
+        if (c->started && c->isActiveAndEnabled()) {
             if (late) {
                 c->LateUpdate();
             } else {
