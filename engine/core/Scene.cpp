@@ -285,6 +285,7 @@ void Scene::TearDownComponent(Component& c, bool objectWasActive) {
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed) return;
     TearDownComponent(*component, component->gameObject().activeInHierarchy());
+    objectsLosingComponents.push_back(&component->gameObject());
     hasDestroyedObjects = true;
 }
 
@@ -305,10 +306,12 @@ void Scene::FreeDestroyed() {
     // The dispatch lists are pruned while their components still exist; they are freed below.
     std::erase_if(updateOrder, [](const Component* c) { return c->destroyed; });
     std::erase_if(lateUpdateOrder, [](const Component* c) { return c->destroyed; });
-    for (auto& object : objects) {
+    // Objects destroyed whole go with their components below; the others only lose the destroyed ones.
+    for (GameObject* object : objectsLosingComponents) {
         if (object->destroyed) continue;
         std::erase_if(object->components, [](const std::unique_ptr<Component>& c) { return c->destroyed; });
     }
+    objectsLosingComponents.clear();
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
     for (size_t i = 0; i < objects.size(); ++i)
         objects[i]->sceneIndex = i;

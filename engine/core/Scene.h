@@ -186,6 +186,8 @@ private:
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingAwake;
     std::vector<std::unique_ptr<Component>> destroyedComponents;
+    // Live objects that lost a component of their own since the last cleanup (may repeat).
+    std::vector<GameObject*> objectsLosingComponents;
     bool hasDestroyedObjects = false;
     int constructionDepth = 0;
     int nextHookId = 1;

@@ -236,6 +236,14 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(go->IsAlive());
     EXPECT_TRUE(go->Components().empty());
+    // An object that loses a component and then goes whole in the same frame.
+    GameObject* gone = Create("b");
+    engine::Destroy(AddRecorder(gone, "b"));
+    AddRecorder(go, "a2");
+    engine::Destroy(gone);
+    StepFrames(1);
+    EXPECT_EQ(scene->ObjectCount(), 1u);
+    EXPECT_EQ(go->Components().size(), 1u);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsItsTime) {
