@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 // The combat record of one fighter (the hero, a crowd soldier, a castle defender, the boss).
 // Lives two ways: as a component on every fighter object (its configured values are only starting
@@ -20,6 +21,8 @@ public:
     float armor = 0.0f;
     // Starting hit points: the maximum of the boss's bar.
     float originBlood = 0.0f;
+    // The battle's latest turn of this fighter towards its target (not part of the record's data).
+    engine::TweenHandle aimTurn;
 
     // A record with all five fields 0.
     BaseEnemyObj() = default;

@@ -68,12 +68,16 @@ glm::vec3 PositionOr(const engine::Ref<engine::GameObject>& anchor, const glm::v
     return anchor ? anchor->transform().position() : fallback;
 }
 
-// Turns `fighter` over `seconds` to face `point` in the horizontal plane.
-void FacePoint(engine::Transform& fighter, const glm::vec3& point, float seconds) {
+// Turns `fighter` over `seconds` to face `point` in the horizontal plane. A turn still running is
+// dropped once the new one has taken its start: every frame the older turn writes first and the
+// newer one overwrites it, so from then on nothing sees the older turn's rotation (a crowd retargets
+// at every death, which would otherwise pile up a dozen turns per fighter).
+void FacePoint(BaseEnemyObj& fighter, const glm::vec3& point, float seconds) {
+    engine::Transform& body = fighter.transform();
     glm::vec3 level = point;
-    level.y = fighter.position().y;
-    if (glm::length(level - fighter.position()) < 1e-4f) return;
-    engine::Tweens::LookAt(fighter, level, seconds);
+    level.y = body.position().y;
+    if (glm::length(level - body.position()) < 1e-4f) return;
+    fighter.aimTurn = engine::Tweens::LookAt(body, level, seconds).Supersede(fighter.aimTurn);
 }
 
 BaseEnemyObj* RecordOf(engine::GameObject& member) {
@@ -328,7 +332,7 @@ void BattleController::UpdateTargetsAlly() {
         BaseEnemyObj* target =
             enemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))];
         targetsMapAlly.emplace_back(&ally->gameObject(), &target->gameObject());
-        FacePoint(ally->transform(), target->transform().position(), Utilities::ENDGAME_AIMING_TIME);
+        FacePoint(*ally, target->transform().position(), Utilities::ENDGAME_AIMING_TIME);
     }
 }
 
@@ -341,7 +345,7 @@ void BattleController::UpdateTargetsEnemy() {
         BaseEnemyObj* target =
             allies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(allies.size())))];
         targetsMapEnemy.emplace_back(&enemy->gameObject(), &target->gameObject());
-        FacePoint(enemy->transform(), target->transform().position(), Utilities::ENDGAME_AIMING_TIME);
+        FacePoint(*enemy, target->transform().position(), Utilities::ENDGAME_AIMING_TIME);
     }
 }
 

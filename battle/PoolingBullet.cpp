@@ -16,10 +16,6 @@ using BulletRef = PoolingBullet::BulletRef;
 // Turn of a newly made bullet.
 const glm::vec3 kNewBulletEuler{0.0f, 180.0f, 0.0f};
 
-void Erase(std::vector<BulletRef>& list, const engine::GameObject& bullet) {
-    std::erase_if(list, [&](const BulletRef& entry) { return entry.Get() == &bullet || !entry; });
-}
-
 }  // namespace
 
 void PoolingBullet::Awake() {
@@ -34,7 +30,7 @@ void PoolingBullet::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::vector<BulletRef>* PoolingBullet::UseList(int type) {
+BulletList* PoolingBullet::UseList(int type) {
     switch (type) {
         case BulletPoolType::Normal:
             return &listNormalBulletUse;
@@ -47,7 +43,7 @@ std::vector<BulletRef>* PoolingBullet::UseList(int type) {
     }
 }
 
-std::vector<BulletRef>* PoolingBullet::FreeList(int type) {
+BulletList* PoolingBullet::FreeList(int type) {
     switch (type) {
         case BulletPoolType::Normal:
             return &listNormalBulletFree;
@@ -77,7 +73,7 @@ void PoolingBullet::preload() {
     if (isPreload) return;
     isPreload = true;
     for (int type = BulletPoolType::Normal; type <= BulletPoolType::Pink; ++type) {
-        std::vector<BulletRef>& free = *FreeList(type);
+        BulletList& free = *FreeList(type);
         for (int i = 0; i < kPreloadPerPool; ++i) {
             engine::GameObject* bullet = SpawnNewBullet(glm::vec3(0.0f), type);
             if (!bullet) break;  // no template: said once by SpawnNewBullet
@@ -108,11 +104,11 @@ engine::GameObject* PoolingBullet::SpawnNewBullet(const glm::vec3& pos, int type
 }
 
 engine::GameObject* PoolingBullet::TakeFree(int type) {
-    std::vector<BulletRef>& free = *FreeList(type);
+    BulletList& free = *FreeList(type);
     // Entries whose bullet was destroyed are skipped (normally already forgotten).
     while (!free.empty()) {
         engine::GameObject* bullet = free.front().Get();
-        free.erase(free.begin());
+        free.pop_front();
         if (!bullet) continue;
         UseList(type)->emplace_back(bullet);
         return bullet;
@@ -142,7 +138,7 @@ engine::GameObject* PoolingBullet::SpawnBullet(const glm::vec3& pos, engine::Tra
 }
 
 void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
-    std::vector<BulletRef>* free = FreeList(typeBullet);
+    BulletList* free = FreeList(typeBullet);
     if (!free || !_bullet || !_bullet->IsAlive()) return;
     // A hidden bullet is free already (or was returned earlier in this step): one return per flight.
     if (!_bullet->activeSelf()) return;
@@ -160,13 +156,8 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
     _bullet->transform().SetParent(&transform());
     // A parked bullet is in use nowhere: a bullet of another colour leaves its own pool's list too,
     // so that pool's desSpawnAllUse cannot pull it back out of this free list.
-    // Only the list that recorded it holds it; the search compares stored pointers, reading no
-    // handle but the match's.
-    if (std::vector<BulletRef>* used = UseList(controller->inUseOf())) {
-        const auto it = std::find_if(used->begin(), used->end(),
-                                     [&](const BulletRef& entry) { return entry.Reads(_bullet); });
-        if (it != used->end()) used->erase(it);
-    }
+    // Only the list that recorded it holds it.
+    if (BulletList* used = UseList(controller->inUseOf())) used->Remove(_bullet);
     controller->SetInUseOf(0);
     _bullet->SetActive(false);
     free->emplace_back(_bullet);
@@ -174,7 +165,7 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
 
 void PoolingBullet::desSpawnAllUse() {
     // DeSpawnBullet shrinks the list, so walk a copy, last first.
-    const std::vector<BulletRef> inUse = listNormalBulletUse;
+    const BulletList inUse = listNormalBulletUse;
     for (auto it = inUse.rbegin(); it != inUse.rend(); ++it) {
         if (engine::GameObject* bullet = it->Get()) DeSpawnBullet(bullet, BulletPoolType::Normal);
     }
@@ -182,7 +173,7 @@ void PoolingBullet::desSpawnAllUse() {
 
 void PoolingBullet::Forget(const engine::GameObject& bullet) {
     for (int type = BulletPoolType::Normal; type <= BulletPoolType::Pink; ++type) {
-        Erase(*UseList(type), bullet);
-        Erase(*FreeList(type), bullet);
+        UseList(type)->RemoveWithDead(bullet);
+        FreeList(type)->RemoveWithDead(bullet);
     }
 }

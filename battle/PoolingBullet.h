@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "battle/BulletList.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -34,12 +34,12 @@ public:
     // True once the pools are filled.
     bool isPreload = false;
     // In-use and free lists of each pool, oldest first.
-    std::vector<BulletRef> listNormalBulletUse;
-    std::vector<BulletRef> listNormalBulletFree;
-    std::vector<BulletRef> listBlueBulletUse;
-    std::vector<BulletRef> listBlueBulletFree;
-    std::vector<BulletRef> listPinkBulletUse;
-    std::vector<BulletRef> listPinkBulletFree;
+    BulletList listNormalBulletUse;
+    BulletList listNormalBulletFree;
+    BulletList listBlueBulletUse;
+    BulletList listBlueBulletFree;
+    BulletList listPinkBulletUse;
+    BulletList listPinkBulletFree;
 
     // Fires one bullet of pool `bulletType` from `pos` with motion `gunType` along `dir`, on the
     // collision layer `_layer`: fills the pools first if not yet done, takes the front of the free
@@ -71,8 +71,8 @@ public:
     }
 
     // The in-use and free lists of pool `type` (1–3), or null for other selectors.
-    [[nodiscard]] std::vector<BulletRef>* UseList(int type);
-    [[nodiscard]] std::vector<BulletRef>* FreeList(int type);
+    [[nodiscard]] BulletList* UseList(int type);
+    [[nodiscard]] BulletList* FreeList(int type);
 
 protected:
     void Awake() override;

@@ -31,7 +31,7 @@ void Component::SetEnabled(bool value) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return isEnabled && awakened && !destroyed && owner->activeInHierarchy();
+    return isEnabled && awakened && !destroyed && ownerActive;
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -124,6 +124,7 @@ private:
     bool startQueued = false;
     bool awaitingConstruction = false;
     bool destroyed = false;
+    bool ownerActive = false;          // the owner's activeInHierarchy, kept here by the owner
     bool noUpdate = false;             // its Update is Component's own
     bool noLateUpdate = false;         // its LateUpdate is Component's own
     unsigned char noContactHooks = 0;  // bits of the ContactHooks that are Component's own

@@ -33,6 +33,9 @@ void GameObject::RefreshActivation() {
     const bool now = selfActive && (!parent || parent->gameObject().hierarchyActive);
     if (now == hierarchyActive || destroyed) return;
     hierarchyActive = now;
+    // Every component reads the new state before any hook runs.
+    for (const auto& component : components)
+        component->ownerActive = now;
     Scheduler& scheduler = ownerScene->scheduler();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
@@ -60,6 +63,7 @@ void GameObject::RefreshActivation() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
+    c.ownerActive = hierarchyActive;
     components.push_back(std::move(component));
     ownerScene->Register(c);
 }

@@ -30,10 +30,12 @@ Scene::~Scene() {
     objects.clear();
     // Systems go last, newest first: objects may still talk to them while they are torn down.
     for (auto it = systemOrder.rbegin(); it != systemOrder.rend(); ++it) {
+        std::replace(systemsByIndex.begin(), systemsByIndex.end(), *it, static_cast<SceneSystem*>(nullptr));
         for (auto& [type, system] : systems) {
             if (system.get() == *it) system.reset();
         }
     }
+    systemsByIndex.clear();
     systems.clear();
     if (CurrentScene() == this) CurrentScene() = nullptr;
 }
@@ -58,6 +60,16 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
         raw->hierarchyActive = parent->gameObject().activeInHierarchy();
     }
     return raw;
+}
+
+size_t Scene::NextSystemIndex() {
+    static size_t next = 0;
+    return next++;
+}
+
+void Scene::Remember(size_t index, SceneSystem* system) {
+    if (systemsByIndex.size() <= index) systemsByIndex.resize(index + 1, nullptr);
+    systemsByIndex[index] = system;
 }
 
 // ---- frame loop -------------------------------------------------------------------------------
@@ -173,7 +185,8 @@ void Scene::RunHook(std::vector<Component*>& order, bool late) {
     bool prune = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = order[i];
-        if (c->IsAlive() && c->started && c->isActiveAndEnabled()) {
+        // Not destroyed (isActiveAndEnabled) means alive: the scene marks the dead destroyed first.
+        if (c->started && c->isActiveAndEnabled()) {
             if (late) {
                 c->LateUpdate();
             } else {
@@ -272,6 +285,7 @@ void Scene::TearDownComponent(Component& c, bool objectWasActive) {
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed) return;
     TearDownComponent(*component, component->gameObject().activeInHierarchy());
+    objectsLosingComponents.push_back(&component->gameObject());
     hasDestroyedObjects = true;
 }
 
@@ -292,10 +306,12 @@ void Scene::FreeDestroyed() {
     // The dispatch lists are pruned while their components still exist; they are freed below.
     std::erase_if(updateOrder, [](const Component* c) { return c->destroyed; });
     std::erase_if(lateUpdateOrder, [](const Component* c) { return c->destroyed; });
-    for (auto& object : objects) {
+    // Objects destroyed whole go with their components below; the others only lose the destroyed ones.
+    for (GameObject* object : objectsLosingComponents) {
         if (object->destroyed) continue;
         std::erase_if(object->components, [](const std::unique_ptr<Component>& c) { return c->destroyed; });
     }
+    objectsLosingComponents.clear();
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
     for (size_t i = 0; i < objects.size(); ++i)
         objects[i]->sceneIndex = i;

@@ -72,20 +72,22 @@ public:
     // The scene's facility of type T, created on first use with `T(Scene&)`.
     template <class T>
     requires std::is_base_of_v<SceneSystem, T> T& System() {
+        if (T* known = FindSystem<T>()) return *known;
         auto& slot = systems[std::type_index(typeid(T))];
         if (!slot) {
             auto created = std::make_unique<T>(*this);
             T* raw = created.get();
             slot = std::move(created);
             systemOrder.push_back(raw);
+            Remember(SystemIndex<T>(), raw);
             return *raw;
         }
         return static_cast<T&>(*slot);
     }
     template <class T>
     [[nodiscard]] T* FindSystem() const {
-        auto it = systems.find(std::type_index(typeid(T)));
-        return it == systems.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t index = SystemIndex<T>();
+        return index < systemsByIndex.size() ? static_cast<T*>(systemsByIndex[index]) : nullptr;
     }
 
     [[nodiscard]] Scheduler& scheduler() { return routineScheduler; }
@@ -149,6 +151,16 @@ private:
         std::function<void()> fn;
     };
 
+    // A small number per system type, the same in every scene: where the scene keeps that system
+    // for lookups without hashing.
+    template <class T>
+    [[nodiscard]] static size_t SystemIndex() {
+        static const size_t index = NextSystemIndex();
+        return index;
+    }
+    static size_t NextSystemIndex();
+    void Remember(size_t index, SceneSystem* system);
+
     void Register(Component& component);
     void WakeComponent(Component& component);
     void QueueStart(Component& component);
@@ -174,12 +186,15 @@ private:
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingAwake;
     std::vector<std::unique_ptr<Component>> destroyedComponents;
+    // Live objects that lost a component of their own since the last cleanup (may repeat).
+    std::vector<GameObject*> objectsLosingComponents;
     bool hasDestroyedObjects = false;
     int constructionDepth = 0;
     int nextHookId = 1;
     std::vector<Hook> hooks;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems;
     std::vector<SceneSystem*> systemOrder;
+    std::vector<SceneSystem*> systemsByIndex;  // by SystemIndex; null where none (or torn down)
     bool tearingDown = false;
 };
 

@@ -168,13 +168,15 @@ bool Scheduler::IsDropped(const Waiter& w) const {
 void Scheduler::RunDue() {
     passing.swap(waiting);
     waiting.clear();
-    std::vector<Waiter> kept;
-    kept.reserve(passing.size());
+    // What keeps waiting is packed to the front of the pass's own list, in place: Cancel and
+    // IsPending called by what runs still see it.
+    size_t kept = 0;
     for (size_t i = 0; i < passing.size(); ++i) {
         Waiter& w = passing[i];
         if (IsDropped(w)) continue;
         if (!IsDue(w)) {
-            kept.push_back(std::move(w));
+            if (kept != i) passing[kept] = std::move(w);
+            ++kept;
             continue;
         }
         if (w.routine) {
@@ -197,10 +199,13 @@ void Scheduler::RunDue() {
             }
         }
     }
-    passing.clear();
+    passing.erase(passing.begin() + static_cast<std::ptrdiff_t>(std::min(kept, passing.size())),
+                  passing.end());
     // What was waiting before the pass stays ahead of what began waiting during it.
-    kept.insert(kept.end(), std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()));
-    waiting.swap(kept);
+    passing.insert(passing.end(), std::make_move_iterator(waiting.begin()),
+                   std::make_move_iterator(waiting.end()));
+    waiting.swap(passing);
+    passing.clear();
 }
 
 void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/util/Log.h"
 
@@ -193,6 +194,8 @@ void Tween::GotoPlay(double playTime, bool withCallbacks, bool reverse) {
     if (!started) {
         started = true;
         Capture();
+        if (const std::shared_ptr<Tween> older = std::exchange(superseded, {}).lock()) older->Kill();
+        if (killed) return;
         if (withCallbacks && !Fire(Callback(TweenEvent::Start))) return;
     }
     const double total = TotalDuration();

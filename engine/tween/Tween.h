@@ -51,6 +51,10 @@ public:
     void SetIgnoreTimeScale(bool value) { ignoreTimeScale = value; }
     // Replaces the callback of one event (an empty function clears it).
     void SetCallback(TweenEvent event, TweenCallback fn);
+    // Kills `older` (without completing it) once this tween has taken its start values, before its
+    // Start callback: for a new tween of the same value that takes over from a running one, which
+    // has had its own update of that frame by then when it was made earlier.
+    void SetSuperseded(std::weak_ptr<Tween> older) { superseded = std::move(older); }
 
     // False once killed, completed or dropped.
     [[nodiscard]] bool IsActive() const { return !killed; }
@@ -149,6 +153,7 @@ private:
     bool relative = false;
     bool ignoreTimeScale = false;
     std::array<TweenCallback, 5> callbacks;
+    std::weak_ptr<Tween> superseded;
 
     double waited = 0;    // delay seconds counted so far
     double position = 0;  // play seconds since the first update, across loops

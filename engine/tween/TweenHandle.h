@@ -78,6 +78,10 @@ public:
     Self& SetIgnoreTimeScale(bool ignore = true) {
         return With([&](Tween& t) { t.SetIgnoreTimeScale(ignore); });
     }
+    // Kills `older` once this tween has taken its start values (see Tween::SetSuperseded).
+    Self& Supersede(const BasicTweenHandle& older) {
+        return With([&](Tween& t) { t.SetSuperseded(older.weak); });
+    }
     Self& OnStart(TweenCallback fn) { return On(TweenEvent::Start, std::move(fn)); }
     Self& OnUpdate(TweenCallback fn) { return On(TweenEvent::Update, std::move(fn)); }
     Self& OnStepComplete(TweenCallback fn) { return On(TweenEvent::StepComplete, std::move(fn)); }

@@ -95,7 +95,7 @@ TweenHandle Tweens::Add(const Object& owner, std::shared_ptr<Tween> tween) {
 }
 
 TweenHandle Tweens::Add(Transform& transform, std::shared_ptr<Tween> tween) {
-    return Add(transform.gameObject(), std::move(tween));
+    return TweenHandle(transform.gameObject().scene().System<TweenSystem>().Add(std::move(tween)));
 }
 
 // ---- moves ------------------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "battle/CharactersDeathFX.h"
 #include "core/Utilities.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
+#include "engine/util/Random.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "tests/battle/BattleFixture.h"
@@ -145,6 +147,42 @@ TEST_P(DuelStepTest, ADeathRetargetsTheAlliesAndEngagesTheScriptedReserveIndex) 
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeBattleFight, DuelStepTest, testing::Values(0, 1));
+
+// Every death retargets the whole crowd, so a fighter's turns overlap; it turns exactly as a twin
+// beside it that keeps every turn running.
+TEST_F(BattleControllerTest, RetargetingEveryFrameTurnsAFighterAsItsOverlappingTurnsWould) {
+    Soldiers(1);
+    Troopers(3);
+    PreBattle();
+    const auto allies = Allies();
+    const auto enemies = Enemies();
+    ASSERT_EQ(allies.size(), 2u);
+    engine::Transform& body = allies[1]->transform();
+    engine::Transform& twin = scene->CreateGameObject("Twin", body.parent())->transform();
+    twin.SetLocalPosition(body.localPosition());
+    twin.SetLocalRotation(body.localRotation());
+    // The crowd keeps gathering while the turns run: the twin walks with the fighter.
+    scene->AddPhaseHook(engine::FramePhase::Update, [&] { twin.SetLocalPosition(body.localPosition()); });
+    engine::ScriptedRandom& random = Script();
+    for (int frame = 0; frame < 20; ++frame) {
+        const int pick = frame % 3;
+        random.PushInt(0);  // the hero's target
+        random.PushInt(pick);
+        castle->UpdateTargetsAlly();
+        glm::vec3 point = enemies[static_cast<size_t>(pick)]->transform().position();
+        point.y = twin.position().y;
+        engine::Tweens::LookAt(twin, point, Utilities::ENDGAME_AIMING_TIME);
+        StepFrames(1);
+        const glm::quat turned = body.rotation();
+        const glm::quat expected = twin.rotation();
+        ASSERT_TRUE(turned.x == expected.x && turned.y == expected.y && turned.z == expected.z &&
+                    turned.w == expected.w)
+            << "frame " << frame;
+    }
+    StepFrames(20);
+    EXPECT_EQ(body.rotation(), twin.rotation());
+    EXPECT_FALSE(engine::Tweens::IsTweening(body));
+}
 
 TEST_F(BattleControllerTest, TypeZeroLossesWeakenASideAtOnce) {
     PlayerPrefsUtil::TypeBattleFight.Set(0);

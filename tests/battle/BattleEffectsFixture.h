@@ -58,8 +58,7 @@ protected:
     }
 
     // How many entries of `list` read `bullet`.
-    [[nodiscard]] static int CountOf(const std::vector<PoolingBullet::BulletRef>& list,
-                                     const engine::GameObject* bullet) {
+    [[nodiscard]] static int CountOf(const BulletList& list, const engine::GameObject* bullet) {
         int count = 0;
         for (const auto& entry : list)
             if (entry.Get() == bullet) ++count;

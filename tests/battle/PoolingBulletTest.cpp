@@ -143,6 +143,22 @@ TEST_F(PoolingBulletTest, ReturnsInAnyOrderLeaveTheRestInUseInFiringOrder) {
     EXPECT_EQ(pool->listNormalBulletUse.size(), 2u);
 }
 
+TEST_F(PoolingBulletTest, ReturnsFromEitherEndOrTheMiddleKeepTheRestInFiringOrder) {
+    StepFrames(1);
+    std::vector<engine::GameObject*> inFlight;
+    for (int i = 0; i < 7; ++i)
+        inFlight.push_back(Fire(1));
+    for (const size_t index : {6u, 0u, 3u, 3u, 1u, 1u, 0u}) {  // back, front, middle, …
+        engine::GameObject* back = inFlight[index];
+        inFlight.erase(inFlight.begin() + static_cast<std::ptrdiff_t>(index));
+        pool->DeSpawnBullet(back, 1);
+        std::vector<engine::GameObject*> inUse;
+        for (const auto& bullet : pool->listNormalBulletUse)
+            inUse.push_back(bullet.Get());
+        ASSERT_EQ(inUse, inFlight) << "after returning the bullet at " << index;
+    }
+}
+
 TEST_F(PoolingBulletTest, DesSpawnAllUseReturnsTheNormalBulletsInUseLastFirst) {
     StepFrames(1);
     engine::GameObject* a = Fire(1);
@@ -151,11 +167,13 @@ TEST_F(PoolingBulletTest, DesSpawnAllUseReturnsTheNormalBulletsInUseLastFirst) {
     engine::GameObject* blue = Fire(2);
     pool->desSpawnAllUse();
     EXPECT_TRUE(pool->listNormalBulletUse.empty());
-    const auto& free = pool->listNormalBulletFree;
+    std::vector<engine::GameObject*> free;
+    for (const auto& bullet : pool->listNormalBulletFree)
+        free.push_back(bullet.Get());
     ASSERT_EQ(free.size(), 50u);
-    EXPECT_EQ(free[47].Get(), c);
-    EXPECT_EQ(free[48].Get(), b);
-    EXPECT_EQ(free[49].Get(), a);
+    EXPECT_EQ(free[47], c);
+    EXPECT_EQ(free[48], b);
+    EXPECT_EQ(free[49], a);
     EXPECT_TRUE(blue->activeSelf());
 }
 

@@ -139,6 +139,50 @@ TEST_F(LifecycleTest, ParentActivationReachesChildren) {
     EXPECT_EQ(Take(), (Journal{"c.OnEnable"}));
 }
 
+// Reads, in its own OnEnable and OnDisable, whether a sibling and a child component are active.
+class ActivityWatcher final : public Component {
+public:
+    Component* sibling = nullptr;
+    Component* child = nullptr;
+    std::vector<std::string> seen;
+
+protected:
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+
+private:
+    void Note(const char* hook) {
+        if (!sibling || !child) return;
+        seen.push_back(std::string(hook) + (sibling->isActiveAndEnabled() ? " sibling on" : " sibling off") +
+                       (child->isActiveAndEnabled() ? ", child on" : ", child off"));
+    }
+};
+
+TEST_F(LifecycleTest, AHookSeesItsOwnObjectsNewStateAndItsChildrenStillInTheOld) {
+    GameObject* parent = Create("parent");
+    GameObject* child = Create("child", &parent->transform());
+    auto* watcher = parent->AddComponent<ActivityWatcher>();
+    watcher->sibling = parent->AddComponent<Plain>();
+    watcher->child = child->AddComponent<Plain>();
+    parent->SetActive(false);
+    EXPECT_FALSE(watcher->child->isActiveAndEnabled());
+    parent->SetActive(true);
+    EXPECT_TRUE(watcher->child->isActiveAndEnabled());
+    EXPECT_EQ(watcher->seen,
+              (std::vector<std::string>{"disable sibling off, child on", "enable sibling on, child off"}));
+    // A component added to an inactive object, and a child moved under one, read inactive.
+    parent->SetActive(false);
+    Component* late = parent->AddComponent<Plain>();
+    GameObject* moved = Create("moved");
+    Component* movedPlain = moved->AddComponent<Plain>();
+    moved->transform().SetParent(&parent->transform());
+    EXPECT_FALSE(late->isActiveAndEnabled());
+    EXPECT_FALSE(movedPlain->isActiveAndEnabled());
+    parent->SetActive(true);
+    EXPECT_TRUE(late->isActiveAndEnabled());
+    EXPECT_TRUE(movedPlain->isActiveAndEnabled());
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoStartUntilEnabled) {
     Recorder* r = AddRecorder(Create("a"), "a");
     r->SetEnabled(false);
@@ -192,6 +236,14 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(go->IsAlive());
     EXPECT_TRUE(go->Components().empty());
+    // An object that loses a component and then goes whole in the same frame.
+    GameObject* gone = Create("b");
+    engine::Destroy(AddRecorder(gone, "b"));
+    AddRecorder(go, "a2");
+    engine::Destroy(gone);
+    StepFrames(1);
+    EXPECT_EQ(scene->ObjectCount(), 1u);
+    EXPECT_EQ(go->Components().size(), 1u);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsItsTime) {
@@ -260,6 +312,42 @@ TEST_F(LifecycleTest, ApplicationPauseReachesComponentsOfActiveObjectsInCreation
     scene->SendApplicationPause(true);
     scene->SendApplicationPause(false);
     EXPECT_EQ(Take(), (Journal{"a.Pause", "b.Pause", "a.Resume", "b.Resume"}));
+}
+
+// A facility of each scene that counts the scenes' facilities alive and notes what it sees of its
+// sibling facility while the scene is torn down.
+struct Counted final : engine::SceneSystem {
+    explicit Counted(engine::Scene& /*scene*/) { ++alive; }
+    ~Counted() override { --alive; }
+    static inline int alive = 0;
+};
+struct Watching final : engine::SceneSystem {
+    explicit Watching(engine::Scene& scene) : scene(scene) {}
+    ~Watching() override { sawCounted = scene.FindSystem<Counted>() != nullptr; }
+    engine::Scene& scene;
+    static inline bool sawCounted = false;
+};
+
+TEST(SceneSystemTest, EachSceneHasItsOwnSystemsAndTearsThemDownNewestFirst) {
+    {
+        engine::Scene first;
+        EXPECT_EQ(first.FindSystem<Counted>(), nullptr);
+        first.System<Watching>();
+        Counted& mine = first.System<Counted>();
+        EXPECT_EQ(&first.System<Counted>(), &mine);
+        EXPECT_EQ(first.FindSystem<Counted>(), &mine);
+        {
+            engine::Scene second;
+            EXPECT_EQ(second.FindSystem<Counted>(), nullptr);
+            EXPECT_NE(&second.System<Counted>(), &mine);
+            EXPECT_EQ(Counted::alive, 2);
+        }
+        EXPECT_EQ(first.FindSystem<Counted>(), &mine);
+        EXPECT_EQ(Counted::alive, 1);
+    }
+    EXPECT_EQ(Counted::alive, 0);
+    // Made after the watcher, the counter went first and was no longer found.
+    EXPECT_FALSE(Watching::sawCounted);
 }
 
 }  // namespace

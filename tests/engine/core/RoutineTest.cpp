@@ -206,6 +206,25 @@ TEST_F(RoutineTest, CancelReachesEveryWaitingCallAfterOthersRan) {
     EXPECT_EQ(ticks, 3);
 }
 
+// A call that runs sees the calls that keep waiting past it in the same pass: it can ask about them
+// and cancel them.
+TEST_F(RoutineTest, ADueCallSeesAndCancelsACallThatWaitedAheadOfIt) {
+    Host* other = Create("other")->AddComponent<Host>();
+    int later = 0;
+    bool seen = false;
+    other->RegisterMethod("Later", [&] { ++later; });
+    host->RegisterMethod("Now", [&] {
+        seen = other->IsInvoking("Later");
+        other->CancelInvoke("Later");
+    });
+    other->Invoke("Later", 0.5f);  // waits ahead of "Now", and past the frame "Now" runs
+    host->Invoke("Now", 0.25f);
+    StepFrames(24);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(other->IsInvoking("Later"));
+}
+
 TEST_F(RoutineTest, InvokeRepeatingAndDroppedOnDestroy) {
     int calls = 0;
     host->RegisterMethod("Tick", [&] { ++calls; });

@@ -167,6 +167,24 @@ TEST_F(TweenTest, DelayPostponesTheFirstUpdateAndItsStartValues) {
     EXPECT_EQ(recorder.Milestones(), (Events{"a.start", "a.step", "a.complete", "a.kill"}));
 }
 
+TEST_F(TweenTest, ASupersedingTweenKillsTheOlderOnceItStartsFromTheOldersValue) {
+    TweenHandle older = Tweens::MoveX(t(), 10, 1).SetEase(Ease::Linear);
+    recorder.Watch(older, "a");
+    StepFrames(8);
+    TweenHandle newer = Tweens::MoveX(t(), 0, 0.5f).SetEase(Ease::Linear).SetDelay(0.09375f).Supersede(older);
+    recorder.Watch(newer, "b");
+    StepFrames(2);  // the newer one's delay: the older one still plays
+    EXPECT_TRUE(older.IsActive());
+    EXPECT_FLOAT_EQ(x(), 3.125f);
+    recorder.events.clear();
+    StepFrames(1);
+    EXPECT_EQ(recorder.events, (Events{"a.update", "a.kill", "b.start", "b.update"}));
+    EXPECT_FALSE(older.IsActive());
+    EXPECT_FLOAT_EQ(x(), 3.4375f);
+    StepFrames(8);
+    EXPECT_FLOAT_EQ(x(), 3.4375f / 2);
+}
+
 TEST_F(TweenTest, DelayLeftOverWithinAFrameIsPlayed) {
     Tweens::MoveX(t(), 1, 1).SetEase(Ease::Linear).SetDelay(0.2f);
     StepFrames(7);  // 0.21875 s: 0.01875 s past the delay
