@@ -123,13 +123,18 @@ private:
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
     void LookAhead();
-    [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
+    // How far the crowd reaches to the left and to the right of its centre member, units.
+    struct Span {
+        float left;
+        float right;
+    };
+    [[nodiscard]] float ChooseLane(float current, Span span) const;
     // True when the hazard just ahead in `lane` is at the crowd's height (or coming up) and its sweep
     // starts right in front: the crowd stops outside the sweep and waits for its gap.
-    [[nodiscard]] bool HazardBlocks(float lane, float crowdHalfWidth) const;
+    [[nodiscard]] bool HazardBlocks(float lane, Span span) const;
     // Keeps the finger up while a hazard blocks the crowd's lane (at most a few seconds per gap);
     // true while it waits.
-    [[nodiscard]] bool WaitForGap(float lane, float crowdHalfWidth);
+    [[nodiscard]] bool WaitForGap(float lane, Span span);
     void AnswerPanels();
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
     // The canvas element at a name path, looked up once and remembered while it lives.
@@ -187,6 +192,8 @@ private:
     [[nodiscard]] std::string NearestHazard() const;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
+    // The hazards ahead of the hero, measured from the hero along the path.
+    std::vector<Sight> heroSights;
     // The hero's offset across the path from the crowd's centre, while the hero runs along.
     std::optional<float> heroOffset;
     // The next hazard with a known beat as the crowd would run into it now, and the crowd's front
