@@ -159,6 +159,14 @@ std::string_view OutcomeWord(LevelOutcome outcome) {
     return "timeout";
 }
 
+glm::vec2 LaneLimits(float fence, CrowdSpan span, float step, float current) {
+    const float lowest = std::ceil((-fence + span.left - kMemberRadius) / step - 1e-3f) * step;
+    const float highest = std::floor((fence - span.right + kMemberRadius) / step + 1e-3f) * step;
+    if (lowest <= highest) return {lowest, highest};
+    const float nearest = std::clamp(std::round(current / step) * step, highest, lowest);
+    return {nearest, nearest};
+}
+
 std::string LevelReport::Line() const {
     std::string word(OutcomeWord(outcome));
     word.resize(std::max<std::size_t>(word.size() + 1, 6), ' ');
@@ -544,13 +552,10 @@ bool Autoplay::HazardBlocks(float lane, Span span) const {
 float Autoplay::ChooseLane(float current, Span span) const {
     const AlliesMovement* movement = game.movement.Get();
     const float fence = movement ? movement->leftRightCheckingRange : 7.0f;
-    // The fences stop the outermost members' centres, half a member inside the crowd's edges.
-    float lowest = std::ceil((-fence + span.left - kMemberRadius) / kLaneStep - 1e-3f) * kLaneStep;
-    float highest = std::floor((fence - span.right + kMemberRadius) / kLaneStep + 1e-3f) * kLaneStep;
-    if (lowest > highest) lowest = highest = std::round(current / kLaneStep) * kLaneStep;
+    const glm::vec2 limits = LaneLimits(fence, span, kLaneStep, current);
     float best = current;
     float bestScore = -1e9f;
-    for (float lane = lowest; lane <= highest + 1e-3f; lane += kLaneStep) {
+    for (float lane = limits.x; lane <= limits.y + 1e-3f; lane += kLaneStep) {
         float score = -kLaneChangeCost * std::abs(lane - current);
         if (const auto hit = laneHits.find(static_cast<int>(std::lround(lane / kLaneStep)));
             hit != laneHits.end() && std::isfinite(hit->second))

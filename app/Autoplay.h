@@ -55,6 +55,19 @@ struct LevelReport {
     [[nodiscard]] std::string Line() const;
 };
 
+// How far a crowd reaches to the left and to the right of its centre member, edges included, units.
+// Soldiers join where they stand, so a crowd is seldom even about its centre member.
+struct CrowdSpan {
+    float left = 0.5f;
+    float right = 0.5f;
+};
+
+// The lowest and highest lanes (places of the centre member across the path, on `step` multiples)
+// that fences `fence` units either side of the middle line leave a crowd of `span`: the fences stop
+// the outermost members' centres, half a member inside the crowd's edges. A crowd wider than the
+// path keeps the lane nearest `current`.
+[[nodiscard]] glm::vec2 LaneLimits(float fence, CrowdSpan span, float step, float current);
+
 // The headless player: a small steering policy on the scripted finger. Before each frame it reads
 // the game (the game state, the crowd, the laid modules' neutral soldiers, pickups and harmful
 // colliders, the shown panels) and moves the finger: in the menu it presses the start panel and holds;
@@ -123,11 +136,7 @@ private:
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
     void LookAhead();
-    // How far the crowd reaches to the left and to the right of its centre member, units.
-    struct Span {
-        float left;
-        float right;
-    };
+    using Span = CrowdSpan;
     [[nodiscard]] float ChooseLane(float current, Span span) const;
     // True when the hazard just ahead in `lane` is at the crowd's height (or coming up) and its sweep
     // starts right in front: the crowd stops outside the sweep and waits for its gap.
