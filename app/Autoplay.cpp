@@ -57,6 +57,10 @@ constexpr float kLaneChangeCost = 0.05f;
 constexpr float kHeroHazardWeight = -30.0f;
 constexpr float kHeroHalfWidth = 0.5f;
 constexpr float kHeroMargin = 0.4f;
+// How far ahead of the hero a hazard is kept out of its lane (units): the hero runs at the crowd's
+// back, so it must be in a safe lane before the crowd stops in front of a hazard (a standing crowd
+// cannot change lanes).
+constexpr float kHeroSight = 28.0f;
 // Finger travel per frame at most, and how far from the screen's sides it may go (pixels).
 constexpr float kMaxFingerStep = 24.0f;
 constexpr float kFingerMargin = 80.0f;
@@ -153,6 +157,14 @@ std::string_view OutcomeWord(LevelOutcome outcome) {
             return "timeout";
     }
     return "timeout";
+}
+
+glm::vec2 LaneLimits(float fence, CrowdSpan span, float step, float current) {
+    const float lowest = std::ceil((-fence + span.left - kMemberRadius) / step - 1e-3f) * step;
+    const float highest = std::floor((fence - span.right + kMemberRadius) / step + 1e-3f) * step;
+    if (lowest <= highest) return {lowest, highest};
+    const float nearest = std::clamp(std::round(current / step) * step, highest, lowest);
+    return {nearest, nearest};
 }
 
 std::string LevelReport::Line() const {
@@ -322,17 +334,20 @@ void Autoplay::Steer() {
     const glm::vec3 right = movement->RightDirection;
     const auto lateral = [&](const glm::vec3& p) { return glm::dot(p - movement->RunningPathAnchor, right); };
     const float current = lateral(centre->transform().position());
-    float halfWidth = 0.5f;
-    for (engine::GameObject* side : {crowd->LeftChar(), crowd->RightChar()})
-        if (side)
-            halfWidth = std::max(halfWidth, std::abs(lateral(side->transform().position()) - current) + 0.5f);
+    // The crowd is seldom even about its centre member (soldiers join where they stand): its reach
+    // to either side is measured on its own.
+    Span span{kMemberRadius, kMemberRadius};
+    if (engine::GameObject* side = crowd->LeftChar())
+        span.left = std::max(span.left, current - lateral(side->transform().position()) + kMemberRadius);
+    if (engine::GameObject* side = crowd->RightChar())
+        span.right = std::max(span.right, lateral(side->transform().position()) - current + kMemberRadius);
     // The hero carries the upgrades into the castle battle: its lane counts most.
     heroOffset.reset();
     for (const auto& member : crowd->AlliesCrowd)
         if (member && BattleController::IsHero(member->GetComponent<BaseEnemyObj>()))
             heroOffset = lateral(member->transform().position()) - current;
-    const float lane = ChooseLane(current, halfWidth);
-    if (WaitForGap(current, halfWidth)) return;
+    const float lane = ChooseLane(current, span);
+    if (WaitForGap(current, span)) return;
     if (relifting || !finger.pressed()) {  // back down in the middle after running out of screen or waiting
         relifting = false;
         finger.SetDown(ScreenCentre());
@@ -356,6 +371,7 @@ void Autoplay::Steer() {
 
 void Autoplay::LookAhead() {
     sights.clear();
+    heroSights.clear();
     const LevelController* builder = game.builder.Get();
     const AlliesController* crowd = game.crowd.Get();
     const AlliesMovement* movement = game.movement.Get();
@@ -429,6 +445,23 @@ void Autoplay::LookAhead() {
         run.members.emplace_back(across(member.Get()), hazards.Along(member->transform().position()));
     }
     run.heroWorth = kHeroWorth;
+    // What the hero will run into, measured from where it runs: everywhere a hazard has struck, and
+    // where a harmful one is now.
+    heroSights.clear();
+    if (run.hero >= 0) {
+        const float behindLead =
+            run.front - kMemberRadius - run.members[static_cast<std::size_t>(run.hero)].y;
+        for (const HazardReader::Hazard& hazard : hazards.hazards()) {
+            const auto add = [&](float near, float far, float low, float high) {
+                if (far + behindLead < -1.0f || near + behindLead > kHeroSight) return;
+                heroSights.push_back({0.5f * (low + high), std::max(near + behindLead, 0.0f),
+                                      0.5f * (high - low), kHeroHazardWeight, kHeroMargin});
+            };
+            if (hazard.reachMin <= hazard.reachMax)
+                add(hazard.sweepNear, hazard.sweepFar, hazard.reachMin, hazard.reachMax);
+            if (hazard.harmful) add(hazard.aheadNear, hazard.aheadFar, hazard.lateralMin, hazard.lateralMax);
+        }
+    }
     crossing = hazards.NextCrossing(run, kCrossingReach);
     crowdFront = run.front;
     crowdDepth = run.front - run.back;
@@ -450,7 +483,7 @@ void Autoplay::LookAhead() {
     }
 }
 
-bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
+bool Autoplay::WaitForGap(float lane, Span span) {
     const AlliesMovement* movement = game.movement.Get();
     // The next hazard with a known beat would meet the crowd running on now: it waits outside
     // that hazard's sweep for a beat that lets it through.
@@ -465,7 +498,7 @@ bool Autoplay::WaitForGap(float lane, float crowdHalfWidth) {
         return true;
     }
     if (!movement || movement->boosting || travelled < noWaitUntil || (waitFrames == 0 && InASweep()) ||
-        !HazardBlocks(lane, crowdHalfWidth)) {
+        !HazardBlocks(lane, span)) {
         if (waitFrames > 0) {
             std::string near;
             for (const HazardReader::Hazard& h : hazards.hazards())
@@ -499,31 +532,30 @@ bool Autoplay::InASweep() const {
     return hazards.InAnySweep(crowdDepth, crowdAcross.x, crowdAcross.y, kSweepRoom);
 }
 
-bool Autoplay::HazardBlocks(float lane, float crowdHalfWidth) const {
+bool Autoplay::HazardBlocks(float lane, Span span) const {
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
         if (hazard.periodic) continue;  // its beat is foreseen instead
         // Crossing the whole sweep takes this long; a known gap must last that long.
-        const float crossing = (hazard.sweepFar + 2.0f * crowdHalfWidth + kCrossMargin) / kRunSpeed;
+        const float crossing = (hazard.sweepFar + span.left + span.right + kCrossMargin) / kRunSpeed;
         const bool gapTooShort = hazard.gapLeft >= 0 && hazard.gapLeft < crossing;
         if (!hazard.harmful && !hazard.rising && hazard.watched >= kLearnSeconds && !gapTooShort) continue;
         // A running crowd already inside the sweep goes on through; a waiting one stays while its
         // stretch of the sweep (seen or foreseen) reaches back to it.
         if (hazard.aheadFar < 0.0f || hazard.sweepNear > kStopDistance) continue;
         if (waitFrames == 0 && hazard.sweepNear < kInsideSweep) continue;
-        if (lane + crowdHalfWidth < hazard.lateralMin || lane - crowdHalfWidth > hazard.lateralMax) continue;
+        if (lane + span.right < hazard.lateralMin || lane - span.left > hazard.lateralMax) continue;
         return true;
     }
     return false;
 }
 
-float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
+float Autoplay::ChooseLane(float current, Span span) const {
     const AlliesMovement* movement = game.movement.Get();
     const float fence = movement ? movement->leftRightCheckingRange : 7.0f;
-    // The fence stops the outermost member's centre, half a member inside the crowd's edge.
-    const float limit = std::max(0.0f, fence - (crowdHalfWidth - kMemberRadius));
+    const glm::vec2 limits = LaneLimits(fence, span, kLaneStep, current);
     float best = current;
     float bestScore = -1e9f;
-    for (float lane = -limit; lane <= limit + 1e-3f; lane += kLaneStep) {
+    for (float lane = limits.x; lane <= limits.y + 1e-3f; lane += kLaneStep) {
         float score = -kLaneChangeCost * std::abs(lane - current);
         if (const auto hit = laneHits.find(static_cast<int>(std::lround(lane / kLaneStep)));
             hit != laneHits.end() && std::isfinite(hit->second))
@@ -531,12 +563,15 @@ float Autoplay::ChooseLane(float current, float crowdHalfWidth) const {
         if (const auto struck = laneStruck.find(static_cast<int>(std::lround(lane / kLaneStep)));
             struck != laneStruck.end())
             score += kStruckMemberWeight * static_cast<float>(struck->second);
+        if (heroOffset)
+            for (const Sight& s : heroSights)
+                if (std::abs(s.lateral - (lane + *heroOffset)) <= s.halfWidth + kHeroHalfWidth + s.margin)
+                    score += s.weight / (1.0f + std::max(s.ahead, 0.0f) / 10.0f);
         for (const Sight& s : sights) {
             const float nearness = 1.0f + std::max(s.ahead, 0.0f) / 10.0f;
-            if (s.weight < 0 && heroOffset &&
-                std::abs(s.lateral - (lane + *heroOffset)) <= s.halfWidth + kHeroHalfWidth + kHeroMargin)
-                score += kHeroHazardWeight / nearness;
-            if (std::abs(s.lateral - lane) > s.halfWidth + crowdHalfWidth + s.margin) continue;
+            if (lane + span.right < s.lateral - s.halfWidth - s.margin ||
+                lane - span.left > s.lateral + s.halfWidth + s.margin)
+                continue;
             score += s.weight / nearness;
         }
         if (score > bestScore) {
@@ -612,6 +647,7 @@ std::optional<LevelReport> Autoplay::AfterFrame() {
                 heroFellTo.clear();
                 outcome.reset();
                 sights.clear();
+                heroSights.clear();
                 rewardAnswers.Reset();
                 hazards.Reset();
                 start = {};
@@ -852,8 +888,10 @@ void Autoplay::NoteTravel() {
     if (heroAlong && !hero && castleFrame < 0) {
         heroFellTo = NearestHazard(heroAt) + engine::Format(" at {0:F0}", travelled);
         engine::Log::Debug(engine::Format(
-            "autoplay: the hero fell {0:F1} units ahead of the crowd's back ({1:F1} deep, {2} members)",
-            heroPlace.x, heroPlace.y, lastMembers));
+            "autoplay: the hero fell {0:F1} units ahead of the crowd's back ({1:F1} deep, {2} members), "
+            "{3:F1} across",
+            heroPlace.x, heroPlace.y, lastMembers,
+            glm::dot(heroAt - movement->RunningPathAnchor, movement->RightDirection)));
     }
     if (hero) heroPlace = {glm::dot(heroNow, movement->ForwardDirection) - back, front - back};
     heroAt = heroNow;

@@ -55,6 +55,19 @@ struct LevelReport {
     [[nodiscard]] std::string Line() const;
 };
 
+// How far a crowd reaches to the left and to the right of its centre member, edges included, units.
+// Soldiers join where they stand, so a crowd is seldom even about its centre member.
+struct CrowdSpan {
+    float left = 0.5f;
+    float right = 0.5f;
+};
+
+// The lowest and highest lanes (places of the centre member across the path, on `step` multiples)
+// that fences `fence` units either side of the middle line leave a crowd of `span`: the fences stop
+// the outermost members' centres, half a member inside the crowd's edges. A crowd wider than the
+// path keeps the lane nearest `current`.
+[[nodiscard]] glm::vec2 LaneLimits(float fence, CrowdSpan span, float step, float current);
+
 // The headless player: a small steering policy on the scripted finger. Before each frame it reads
 // the game (the game state, the crowd, the laid modules' neutral soldiers, pickups and harmful
 // colliders, the shown panels) and moves the finger: in the menu it presses the start panel and holds;
@@ -123,13 +136,14 @@ private:
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
     void LookAhead();
-    [[nodiscard]] float ChooseLane(float current, float crowdHalfWidth) const;
+    using Span = CrowdSpan;
+    [[nodiscard]] float ChooseLane(float current, Span span) const;
     // True when the hazard just ahead in `lane` is at the crowd's height (or coming up) and its sweep
     // starts right in front: the crowd stops outside the sweep and waits for its gap.
-    [[nodiscard]] bool HazardBlocks(float lane, float crowdHalfWidth) const;
+    [[nodiscard]] bool HazardBlocks(float lane, Span span) const;
     // Keeps the finger up while a hazard blocks the crowd's lane (at most a few seconds per gap);
     // true while it waits.
-    [[nodiscard]] bool WaitForGap(float lane, float crowdHalfWidth);
+    [[nodiscard]] bool WaitForGap(float lane, Span span);
     void AnswerPanels();
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
     // The canvas element at a name path, looked up once and remembered while it lives.
@@ -187,6 +201,8 @@ private:
     [[nodiscard]] std::string NearestHazard() const;
     std::optional<LevelOutcome> outcome;
     std::vector<Sight> sights;
+    // The hazards ahead of the hero, measured from the hero along the path.
+    std::vector<Sight> heroSights;
     // The hero's offset across the path from the crowd's centre, while the hero runs along.
     std::optional<float> heroOffset;
     // The next hazard with a known beat as the crowd would run into it now, and the crowd's front
