@@ -336,7 +336,7 @@ void Autoplay::Steer() {
     const float current = lateral(centre->transform().position());
     // The crowd is seldom even about its centre member (soldiers join where they stand): its reach
     // to either side is measured on its own.
-    Span span{kMemberRadius, kMemberRadius};
+    CrowdSpan span{kMemberRadius, kMemberRadius};
     if (engine::GameObject* side = crowd->LeftChar())
         span.left = std::max(span.left, current - lateral(side->transform().position()) + kMemberRadius);
     if (engine::GameObject* side = crowd->RightChar())
@@ -447,7 +447,6 @@ void Autoplay::LookAhead() {
     run.heroWorth = kHeroWorth;
     // What the hero will run into, measured from where it runs: everywhere a hazard has struck, and
     // where a harmful one is now.
-    heroSights.clear();
     if (run.hero >= 0) {
         const float behindLead =
             run.front - kMemberRadius - run.members[static_cast<std::size_t>(run.hero)].y;
@@ -483,7 +482,7 @@ void Autoplay::LookAhead() {
     }
 }
 
-bool Autoplay::WaitForGap(float lane, Span span) {
+bool Autoplay::WaitForGap(float lane, CrowdSpan span) {
     const AlliesMovement* movement = game.movement.Get();
     // The next hazard with a known beat would meet the crowd running on now: it waits outside
     // that hazard's sweep for a beat that lets it through.
@@ -532,7 +531,7 @@ bool Autoplay::InASweep() const {
     return hazards.InAnySweep(crowdDepth, crowdAcross.x, crowdAcross.y, kSweepRoom);
 }
 
-bool Autoplay::HazardBlocks(float lane, Span span) const {
+bool Autoplay::HazardBlocks(float lane, CrowdSpan span) const {
     for (const HazardReader::Hazard& hazard : hazards.hazards()) {
         if (hazard.periodic) continue;  // its beat is foreseen instead
         // Crossing the whole sweep takes this long; a known gap must last that long.
@@ -549,7 +548,7 @@ bool Autoplay::HazardBlocks(float lane, Span span) const {
     return false;
 }
 
-float Autoplay::ChooseLane(float current, Span span) const {
+float Autoplay::ChooseLane(float current, CrowdSpan span) const {
     const AlliesMovement* movement = game.movement.Get();
     const float fence = movement ? movement->leftRightCheckingRange : 7.0f;
     const glm::vec2 limits = LaneLimits(fence, span, kLaneStep, current);

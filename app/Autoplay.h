@@ -136,14 +136,13 @@ private:
     // On a tap-to-spawn bonus level: taps its spawn button again and again.
     void TapSpawn();
     void LookAhead();
-    using Span = CrowdSpan;
-    [[nodiscard]] float ChooseLane(float current, Span span) const;
+    [[nodiscard]] float ChooseLane(float current, CrowdSpan span) const;
     // True when the hazard just ahead in `lane` is at the crowd's height (or coming up) and its sweep
     // starts right in front: the crowd stops outside the sweep and waits for its gap.
-    [[nodiscard]] bool HazardBlocks(float lane, Span span) const;
+    [[nodiscard]] bool HazardBlocks(float lane, CrowdSpan span) const;
     // Keeps the finger up while a hazard blocks the crowd's lane (at most a few seconds per gap);
     // true while it waits.
-    [[nodiscard]] bool WaitForGap(float lane, Span span);
+    [[nodiscard]] bool WaitForGap(float lane, CrowdSpan span);
     void AnswerPanels();
     [[nodiscard]] bool TapFirstActive(std::initializer_list<std::string> paths);
     // The canvas element at a name path, looked up once and remembered while it lives.
