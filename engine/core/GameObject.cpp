@@ -64,6 +64,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     c.ownerActive = hierarchyActive;
+    contactHooks = 0xFF;  // the new component may have any of them
     components.push_back(std::move(component));
     ownerScene->Register(c);
 }

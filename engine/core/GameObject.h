@@ -103,6 +103,17 @@ public:
 
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
+    // False once no component of this object may have the contact hook (see Component::MayHandle),
+    // so the physics step passes the object by without visiting its components. Kept a superset:
+    // a new component may have every hook, and a component never gains one.
+    [[nodiscard]] bool AnyMayHandle(Component::ContactHook hook) const {
+        return (contactHooks & HookBit(hook)) != 0;
+    }
+    // Told by the physics step when a visit found no live component that may have the hook.
+    void NoneHandles(Component::ContactHook hook) {
+        contactHooks &= static_cast<unsigned char>(~HookBit(hook));
+    }
+
 private:
     friend class Scene;
     friend class Transform;
@@ -122,6 +133,7 @@ private:
     // Recomputes the cached hierarchy state of this subtree and runs the hooks of what changed.
     void RefreshActivation();
     [[nodiscard]] int RootIndex() const;
+    static unsigned HookBit(Component::ContactHook hook) { return 1u << static_cast<unsigned>(hook); }
 
     Scene* ownerScene;
     std::string objectName;
@@ -133,6 +145,7 @@ private:
     size_t sceneIndex = 0;
     Transform objectTransform;
     std::vector<std::unique_ptr<Component>> components;
+    unsigned char contactHooks = 0;  // bits of the contact hooks some component may have
 };
 
 }  // namespace engine

@@ -70,8 +70,10 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTracker;
     [[nodiscard]] Rigidbody* FindAttachedRigidbody() const;
     std::uint64_t creationSerial;
+    std::uint32_t contacts = 0;      // contacts the physics world's tracker holds for it
     ColliderProxy* proxy = nullptr;  // owned by the physics world from the first enable to destruction
     // The enabled bodies of the world that holds `proxy` (null while it holds none).
     const std::vector<Rigidbody*>* worldBodies = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -73,18 +74,24 @@ void Call(Component& c, Component::ContactHook hook, Collider& other, const Coll
 
 // Calls every live component of `go` that may have the hook (components added meanwhile wait for
 // the next step) while `stillValid` holds, checked before each call (only a call can change it);
-// false once it stopped holding. The collision is built at the first call that needs it.
+// false once it stopped holding. The collision is built at the first call that needs it. An object
+// found without such a component is told so, and passed by from then on until it gains one.
 template <class StillValid, class CollisionOf>
 bool SendToObject(GameObject& go, Component::ContactHook hook, Collider& other,
                   const CollisionOf& collisionOf, const StillValid& stillValid) {
+    if (!go.AnyMayHandle(hook)) return true;
     const auto& components = go.Components();
     const std::size_t count = components.size();
+    bool candidate = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
         if (!c.MayHandle(hook) || !c.IsAlive()) continue;
+        candidate = true;
         if (!stillValid()) return false;
         Call(c, hook, other, collisionOf());
     }
+    // No call ran, so nothing changed while the components were read.
+    if (!candidate) go.NoneHandles(hook);
     return true;
 }
 
@@ -119,85 +126,141 @@ void DeliverBoth(Phase phase, ContactKind kind, Collider& a, Collider& b,
 }  // namespace
 
 void ContactTracker::Process(const std::vector<ContactPair>& found) {
-    struct Event {
-        Phase phase;
-        Key key;
-        const ContactPair* pair;  // null for exits
-        Contact contact;
-        std::map<Key, Contact>::iterator at;  // the contact found by the merge (exits and stays)
-    };
-    std::vector<Event> exits;
-    std::vector<Event> touches;
-    auto old = current.begin();
-    for (const ContactPair& pair : found) {
-        const Key key{pair.a->serial(), pair.b->serial()};
-        for (; old != current.end() && old->first < key; ++old)
-            exits.push_back({Phase::Exit, old->first, nullptr, old->second, old});
-        const Contact contact{pair.a, pair.b, pair.kind};
-        if (old != current.end() && old->first == key) {
-            const bool sameKind = old->second.kind == pair.kind;
-            if (!sameKind) exits.push_back({Phase::Exit, old->first, nullptr, old->second, old});
-            touches.push_back({sameKind ? Phase::Stay : Phase::Enter, key, &pair, contact, old});
-            ++old;
-        } else {
-            touches.push_back({Phase::Enter, key, &pair, contact, current.end()});
-        }
-    }
-    for (; old != current.end(); ++old)
-        exits.push_back({Phase::Exit, old->first, nullptr, old->second, old});
-
-    // Callbacks may disable colliders; Leave then removes their contacts, so once it has, each
-    // event looks its contact up again before it acts. This pass erases only the exits' own
-    // contacts, and no stay shares its key with an exit.
-    const std::uint64_t mergedAt = leaveErasures;
-    const auto lookUp = [&](const Event& e) {
-        return leaveErasures == mergedAt ? e.at : current.find(e.key);
-    };
-    for (const Event& e : exits) {
-        auto it = lookUp(e);
-        if (it == current.end() || it->second.kind != e.contact.kind) continue;
-        current.erase(it);
+    if (depth == eventsByDepth.size()) eventsByDepth.push_back(std::make_unique<Events>());
+    Events& events = *eventsByDepth[depth];
+    ++depth;
+    Merge(found, events);
+    // Callbacks may make colliders leave, which only marks their contacts, or run a step of their
+    // own, which lays `current` out afresh; after that each event finds its contact by key.
+    const std::uint64_t layout = ++layouts;
+    for (const DueExit& e : events.exits) {
+        Contact* c = layouts == layout ? &current[e.at] : FindLive(e.contact.key);
+        if (!c || c->state != State::Live || c->kind != e.contact.kind) continue;
+        Exit(*c);
         DeliverBoth(Phase::Exit, e.contact.kind, *e.contact.a, *e.contact.b, nullptr);
     }
-    for (const Event& e : touches) {
-        Collider& a = *e.contact.a;
-        Collider& b = *e.contact.b;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const ContactPair& pair = found[i];
+        const Touch& touch = events.touches[i];
+        Collider& a = *pair.a;
+        Collider& b = *pair.b;
         if (!Valid(a) || !Valid(b)) continue;
-        if (e.phase == Phase::Enter) {
-            if (current.contains(e.key)) continue;
-            current.emplace(e.key, e.contact);
-            DeliverEnter(e.key, a, b, e.contact.kind, e.pair->points);
+        if (touch.enters) {
+            Contact* c = nullptr;
+            if (layouts == layout) {
+                c = &current[touch.at];
+            } else {
+                const Key key{a.serial(), b.serial()};
+                if (FindLive(key)) continue;
+                c = &Insert({key, &a, &b, pair.kind, State::Pending});
+            }
+            if (c->state != State::Pending) continue;
+            Enter(*c);
+            DeliverEnter(*c, pair.points);
             continue;
         }
-        auto it = lookUp(e);
-        if (it == current.end() || it->second.kind != e.contact.kind) continue;
-        DeliverBoth(Phase::Stay, e.contact.kind, a, b, &e.pair->points);
+        Contact* c = layouts == layout ? &current[touch.at] : FindLive({a.serial(), b.serial()});
+        if (!c || c->state != State::Live || c->kind != pair.kind) continue;
+        DeliverBoth(Phase::Stay, pair.kind, a, b, &pair.points);
     }
+    --depth;
 }
 
-void ContactTracker::DeliverEnter(const Key& key, Collider& a, Collider& b, ContactKind kind,
-                                  const std::vector<ContactPoint>& points) {
+void ContactTracker::Merge(const std::vector<ContactPair>& found, Events& events) {
+    spare.clear();
+    spare.reserve(current.size() + found.size());
+    events.exits.clear();
+    events.touches.clear();
+    events.touches.reserve(found.size());
+    auto old = current.begin();
+    const auto exitUpTo = [&](const auto& before) {
+        for (; old != current.end() && before(old->key); ++old) {
+            if (old->state != State::Live) continue;
+            events.exits.push_back({spare.size(), *old});
+            spare.push_back(*old);
+        }
+    };
+    for (const ContactPair& pair : found) {
+        const Key key{pair.a->serial(), pair.b->serial()};
+        exitUpTo([&](const Key& k) { return k < key; });
+        // A key may stand more than once, at most once live (the others exited or left).
+        const Contact* match = nullptr;
+        for (; old != current.end() && old->key == key; ++old) {
+            if (old->state == State::Live) match = &*old;
+        }
+        if (match && match->kind == pair.kind) {
+            events.touches.push_back({spare.size(), false});
+            spare.push_back(*match);
+            continue;
+        }
+        if (match) {
+            events.exits.push_back({spare.size(), *match});
+            spare.push_back(*match);
+        }
+        events.touches.push_back({spare.size(), true});
+        spare.push_back({key, pair.a, pair.b, pair.kind, State::Pending});
+    }
+    exitUpTo([](const Key&) { return true; });
+    current.swap(spare);
+}
+
+ContactTracker::Contact* ContactTracker::FindLive(const Key& key) {
+    auto it = std::lower_bound(current.begin(), current.end(), key,
+                               [](const Contact& c, const Key& k) { return c.key < k; });
+    for (; it != current.end() && it->key == key; ++it) {
+        if (it->state == State::Live) return &*it;
+    }
+    return nullptr;
+}
+
+ContactTracker::Contact& ContactTracker::Insert(const Contact& contact) {
+    auto at = std::upper_bound(current.begin(), current.end(), contact.key,
+                               [](const Key& k, const Contact& c) { return k < c.key; });
+    ++layouts;
+    return *current.insert(at, contact);
+}
+
+void ContactTracker::Enter(Contact& contact) {
+    contact.state = State::Live;
+    ++live;
+    ++contact.a->contacts;
+    ++contact.b->contacts;
+}
+
+void ContactTracker::Exit(Contact& contact) {
+    contact.state = State::Dead;
+    --live;
+    --contact.a->contacts;
+    --contact.b->contacts;
+}
+
+void ContactTracker::DeliverEnter(Contact& contact, const std::vector<ContactPoint>& points) {
+    Collider& a = *contact.a;
+    Collider& b = *contact.b;
+    const Key key = contact.key;
+    const ContactKind kind = contact.kind;
     const auto bothValid = [&] { return Valid(a) && Valid(b); };
     // Each side is marked before its callbacks, which may already make either side leave.
     if (!bothValid()) return;
-    current.at(key).enteredA = true;
+    contact.enteredA = true;
+    const std::size_t at = static_cast<std::size_t>(&contact - current.data());
+    const std::uint64_t layout = layouts;
     SendToSide(Phase::Enter, kind, a, b, &points, true, bothValid);
-    auto it = current.find(key);
-    if (it == current.end() || !bothValid()) return;
-    it->second.enteredB = true;
+    Contact* now = layouts == layout ? &current[at] : FindLive(key);
+    if (!now || now->state != State::Live || !bothValid()) return;
+    now->enteredB = true;
     SendToSide(Phase::Enter, kind, b, a, &points, false, bothValid);
 }
 
 void ContactTracker::Leave(Collider& leaving, bool deliverExits) {
+    if (leaving.contacts == 0) return;
     std::vector<Contact> left;
-    for (auto it = current.begin(); it != current.end();) {
-        if (it->second.a == &leaving || it->second.b == &leaving) {
-            left.push_back(it->second);
-            it = current.erase(it);
-            ++leaveErasures;
-        } else {
-            ++it;
-        }
+    left.reserve(leaving.contacts);
+    for (Contact& c : current) {
+        if (c.state != State::Live || (c.a != &leaving && c.b != &leaving)) continue;
+        left.push_back(c);
+        Exit(c);
+        if (leaving.contacts == 0) break;
     }
     if (!deliverExits) return;
     for (const Contact& c : left) {

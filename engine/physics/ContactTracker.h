@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -44,22 +44,64 @@ public:
     // scene is being torn down) the contacts are only forgotten.
     void Leave(Collider& leaving, bool deliverExits = true);
     // Contacts currently entered and not yet exited.
-    [[nodiscard]] std::size_t size() const { return current.size(); }
+    [[nodiscard]] std::size_t size() const { return live; }
 
 private:
-    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    // A pair's (a, b) serials, compared as a pair.
+    struct Key {
+        std::uint64_t a;
+        std::uint64_t b;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend auto operator<=>(const Key&, const Key&) = default;
+    };
+    enum class State : unsigned char {
+        Pending,  // found entering this step, not entered yet (not a contact until then)
+        Live,     // entered and not yet exited
+        Dead      // exited or left; dropped at the next step
+    };
     struct Contact {
+        Key key;
         Collider* a;
         Collider* b;
         ContactKind kind;
+        State state = State::Live;
         bool enteredA = false;  // the side was sent its enter (only such a side hears a leaving exit)
         bool enteredB = false;
     };
-    void DeliverEnter(const Key& key, Collider& a, Collider& b, ContactKind kind,
-                      const std::vector<ContactPoint>& points);
+    // A contact whose exit is due this step: its place in `current` as laid out by the merge.
+    struct DueExit {
+        std::size_t at;
+        Contact contact;
+    };
+    // One found pair's contact in `current` as laid out by the merge, and whether it enters.
+    struct Touch {
+        std::size_t at;
+        bool enters;
+    };
+    // The events of one Process call; a call made from inside a callback has its own.
+    struct Events {
+        std::vector<DueExit> exits;
+        std::vector<Touch> touches;  // one per found pair, in its order
+    };
 
-    std::map<Key, Contact> current;
-    std::uint64_t leaveErasures = 0;  // contacts Leave has erased, so Process knows its iterators hold
+    // Lays out the contacts of this step in key order: the live contacts not found again (their
+    // exits to come), the found pairs (entering ones pending), dead ones dropped.
+    void Merge(const std::vector<ContactPair>& found, Events& events);
+    // The live contact of a key, or null (a binary search, after a nested step re-laid `current`).
+    Contact* FindLive(const Key& key);
+    Contact& Insert(const Contact& contact);
+    void Enter(Contact& contact);
+    void Exit(Contact& contact);
+    void DeliverEnter(Contact& contact, const std::vector<ContactPoint>& points);
+
+    // Sorted by key; entries are never moved while callbacks run, only marked, except by the merge
+    // of a step run from inside a callback, which bumps `layouts`.
+    std::vector<Contact> current;
+    std::vector<Contact> spare;  // the last layout, kept for its room
+    std::size_t live = 0;
+    std::uint64_t layouts = 0;
+    std::vector<std::unique_ptr<Events>> eventsByDepth;
+    std::size_t depth = 0;
 };
 
 }  // namespace engine

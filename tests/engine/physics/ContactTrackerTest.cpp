@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Scene.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -273,6 +276,152 @@ TEST_F(ContactTrackerTest, EachHookReachesTheComponentsThatHaveIt) {
     runner->transform().SetPosition({3, 0, 0});
     StepFrames(1);
     EXPECT_EQ(Take(), (Journal{"gate.TriggerExit(runner)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Three colliders overlapping a zone, created zone, first, middle, last.
+class CrowdedZoneTest : public ContactTrackerTest {
+protected:
+    void SetUp() override {
+        ContactTrackerTest::SetUp();
+        zone = At("zone", {0, 0, 0});
+        AddBox(zone, glm::vec3(4.0f), true);
+        zoneLog = Log(zone);
+        for (GameObject*& go : members) {
+            go = At(members[0] ? (members[1] ? "last" : "middle") : "first", {0, 0, 0});
+            colliders.push_back(AddSphere(go, 0.25f));
+            Log(go);
+        }
+        StepFrames(1);
+        ASSERT_EQ(Take().size(), 6u);
+    }
+    engine::PhysicsWorld& world() { return scene->System<engine::PhysicsWorld>(); }
+
+    GameObject* zone = nullptr;
+    physics_test::ContactLog* zoneLog = nullptr;
+    GameObject* members[3] = {};
+    std::vector<engine::SphereCollider*> colliders;
+};
+
+TEST_F(CrowdedZoneTest, ColliderLeavingInAnotherPairsStayMissesItsOwnStayOnly) {
+    bool done = false;
+    zoneLog->action = [&](const std::string& event) {
+        if (event != "TriggerStay" || done) return;
+        done = true;
+        colliders[2]->SetEnabled(false);
+    };
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"zone.TriggerStay(first)", "zone.TriggerExit(last)", "first.TriggerStay(zone)",
+                               "zone.TriggerStay(middle)", "middle.TriggerStay(zone)"}));
+    EXPECT_EQ(world().contactCount(), 2u);
+    colliders[2]->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(),
+              (Journal{"zone.TriggerStay(first)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
+                       "middle.TriggerStay(zone)", "zone.TriggerEnter(last)", "last.TriggerEnter(zone)"}));
+}
+
+TEST_F(CrowdedZoneTest, StepRunFromACallbackIsSeenByTheRestOfTheOuterStep) {
+    // Inside the first stay, the last member walks off and a step runs: it exits the last member's
+    // contact, which the outer step then no longer has, and a member that leaves afterwards still
+    // hears nothing more.
+    bool done = false;
+    zoneLog->action = [&](const std::string& event) {
+        if (event != "TriggerStay" || done) return;
+        done = true;
+        members[2]->transform().SetPosition({10, 0, 0});
+        world().Step(kStep);
+        colliders[1]->SetEnabled(false);
+    };
+    StepFrames(1);
+    EXPECT_EQ(Take(),
+              (Journal{"zone.TriggerStay(first)", "zone.TriggerExit(last)", "last.TriggerExit(zone)",
+                       "zone.TriggerStay(first)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
+                       "middle.TriggerStay(zone)", "zone.TriggerExit(middle)", "first.TriggerStay(zone)"}));
+    EXPECT_EQ(world().contactCount(), 1u);
+    members[2]->transform().SetPosition({0, 0, 0});
+    colliders[1]->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(),
+              (Journal{"zone.TriggerStay(first)", "first.TriggerStay(zone)", "zone.TriggerEnter(middle)",
+                       "middle.TriggerEnter(zone)", "zone.TriggerEnter(last)", "last.TriggerEnter(zone)"}));
+    EXPECT_EQ(world().contactCount(), 3u);
+}
+
+TEST_F(CrowdedZoneTest, PairEnteredByAStepRunFromACallbackIsNotEnteredAgain) {
+    members[2]->transform().SetPosition({10, 0, 0});
+    StepFrames(1);
+    Take();
+    members[2]->transform().SetPosition({0, 0, 0});
+    bool done = false;
+    zoneLog->action = [&](const std::string& event) {
+        if (event != "TriggerStay" || done) return;
+        done = true;
+        world().Step(kStep);
+    };
+    StepFrames(1);
+    // Both steps found the last member entering; the nested one entered it first.
+    EXPECT_EQ(Take(),
+              (Journal{"zone.TriggerStay(first)", "zone.TriggerStay(first)", "first.TriggerStay(zone)",
+                       "zone.TriggerStay(middle)", "middle.TriggerStay(zone)", "zone.TriggerEnter(last)",
+                       "last.TriggerEnter(zone)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
+                       "middle.TriggerStay(zone)"}));
+    EXPECT_EQ(world().contactCount(), 3u);
+    StepFrames(1);
+    EXPECT_EQ(Take().size(), 6u);
+}
+
+TEST_F(CrowdedZoneTest, ColliderWithoutContactsLeavesSilently) {
+    GameObject* outsider = At("outsider", {10, 0, 0});
+    engine::SphereCollider* collider = AddSphere(outsider, 0.25f);
+    Log(outsider);
+    StepFrames(1);
+    Take();
+    // Hidden and shown again between steps, and within one step's callbacks.
+    collider->SetEnabled(false);
+    collider->SetEnabled(true);
+    zoneLog->action = [&](const std::string&) {
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    };
+    StepFrames(1);
+    EXPECT_EQ(Take(),
+              (Journal{"zone.TriggerStay(first)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
+                       "middle.TriggerStay(zone)", "zone.TriggerStay(last)", "last.TriggerStay(zone)"}));
+    EXPECT_EQ(world().contactCount(), 3u);
+}
+
+TEST_F(CrowdedZoneTest, HandlersAddedOrDestroyedReachTheNextStep) {
+    // An object with only its collider: its hooks are found missing, then a handler added inside
+    // a callback hears the object's later pairs, and none once destroyed.
+    GameObject* bare = At("bare", {0, 0, 0});
+    AddSphere(bare, 0.25f);
+    StepFrames(2);
+    Take();
+    physics_test::ContactLog* late = nullptr;
+    zoneLog->action = [&](const std::string& event) {
+        if (event == "TriggerStay" && !late) late = Log(bare);
+    };
+    StepFrames(1);
+    // Added in the zone's first stay, before the bare object's pair came up.
+    Journal seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "bare.TriggerStay(zone)"), 1);
+    StepFrames(1);
+    seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "bare.TriggerStay(zone)"), 1);
+    zoneLog->action = [&](const std::string& event) {
+        if (event == "TriggerStay" && late) engine::Destroy(std::exchange(late, nullptr));
+    };
+    StepFrames(2);
+    seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "bare.TriggerStay(zone)"), 0);
+    bare->AddComponent<StayOnly>(journal);
+    StepFrames(1);
+    seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "stay(zone)"), 1);
 }
 
 }  // namespace
