@@ -1,6 +1,8 @@
 #include "engine/physics/CollisionScene.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <new>
 #include <optional>
 
@@ -584,14 +586,38 @@ void CollisionScene::Detect(std::vector<ContactPair>& pairs) {
                                           dispatcher.get());
     dispatcher->sink = nullptr;
     ++detections;
-    // Sorted through small keys, so the pairs themselves move once; while serials fit in 32 bits
-    // (always, short of four billion colliders), each pair's two serials make one number.
+    // Sorted through small keys, so the pairs themselves move once. While the two serials of a
+    // pair fit in one number (always, short of four billion colliders), the keys are sorted by
+    // its bytes that vary (a radix sort: a few passes over the keys, with no comparisons to
+    // mispredict); the keys are distinct, so any sort gives the same order.
     std::vector<Dispatcher::SortKey>& keys = dispatcher->keys;
-    if (dispatcher->largestSerial >> 32 == 0) {
+    const int serialBits = std::bit_width(dispatcher->largestSerial);
+    constexpr std::size_t kFewKeys = 64;
+    if (2 * serialBits <= 64) {
         for (Dispatcher::SortKey& key : keys)
-            key.a = key.a << 32 | key.b;
-        std::sort(keys.begin(), keys.end(),
-                  [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) { return x.a < y.a; });
+            key.a = key.a << serialBits | key.b;
+        const std::size_t count = keys.size();
+        if (count <= kFewKeys) {
+            std::sort(keys.begin(), keys.end(),
+                      [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) { return x.a < y.a; });
+        } else {
+            // The second half of `keys` is the other buffer of each pass.
+            keys.resize(2 * count);
+            Dispatcher::SortKey* from = keys.data();
+            Dispatcher::SortKey* to = keys.data() + count;
+            for (int shift = 0; shift < 2 * serialBits; shift += 8) {
+                std::array<std::size_t, 257> starts{};
+                for (std::size_t i = 0; i < count; ++i)
+                    ++starts[(from[i].a >> shift & 0xFF) + 1];
+                for (std::size_t d = 1; d < starts.size(); ++d)
+                    starts[d] += starts[d - 1];
+                for (std::size_t i = 0; i < count; ++i)
+                    to[starts[from[i].a >> shift & 0xFF]++] = from[i];
+                std::swap(from, to);
+            }
+            if (from != keys.data()) std::copy(from, from + count, keys.data());
+            keys.resize(count);
+        }
     } else {
         std::sort(keys.begin(), keys.end(), [](const Dispatcher::SortKey& x, const Dispatcher::SortKey& y) {
             if (x.a != y.a) return x.a < y.a;

@@ -425,3 +425,32 @@ TEST_F(CrowdedZoneTest, HandlersAddedOrDestroyedReachTheNextStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactTrackerTest, ManyPairsOfOneStepComeInCreationOrder) {
+    // Thirteen overlapping triggers make more pairs than a handful, created with far-off colliders
+    // between them so that their creation serials differ in more than their lowest byte; the
+    // positions run against creation order.
+    constexpr int kMembers = 13;
+    std::vector<std::string> names;
+    for (int i = 0; i < kMembers; ++i) {
+        for (int k = 0; k < 40 * i; ++k)
+            AddSphere(At("far", {1000.0f + 3.0f * static_cast<float>(k), 0, 100.0f * static_cast<float>(i)}));
+        names.push_back("m" + std::to_string(i));
+        GameObject* member = At(names.back().c_str(), {0.01f * static_cast<float>(kMembers - i), 0, 0});
+        AddSphere(member, 0.5f, true);
+        Log(member);
+    }
+    StepFrames(1);
+    Journal expected;
+    for (int a = 0; a < kMembers; ++a) {
+        for (int b = a + 1; b < kMembers; ++b) {
+            expected.push_back(names[a] + ".TriggerEnter(" + names[b] + ")");
+            expected.push_back(names[b] + ".TriggerEnter(" + names[a] + ")");
+        }
+    }
+    EXPECT_EQ(Take(), expected);
+}
+
+}  // namespace
