@@ -11,8 +11,10 @@ namespace {
 
 enum class Phase { Enter, Stay, Exit };
 
+// Alive, enabled and active: a destroyed component is never active and enabled (it is marked
+// destroyed before it dies), so its handle, far from it in memory, need not be read.
 bool Valid(const Collider& c) {
-    return c.IsAlive() && c.isActiveAndEnabled();
+    return c.isActiveAndEnabled();
 }
 
 glm::vec3 VelocityOf(const Collider& c) {
@@ -85,7 +87,8 @@ bool SendToObject(GameObject& go, Component::ContactHook hook, Collider& other,
     bool candidate = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
-        if (!c.MayHandle(hook) || !c.IsAlive()) continue;
+        // Active and enabled implies alive (see Valid); only others have their handle read.
+        if (!c.MayHandle(hook) || !(c.isActiveAndEnabled() || c.IsAlive())) continue;
         candidate = true;
         if (!stillValid()) return false;
         Call(c, hook, other, collisionOf());

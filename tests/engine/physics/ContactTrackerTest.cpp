@@ -454,3 +454,25 @@ TEST_F(ContactTrackerTest, ManyPairsOfOneStepComeInCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrowdedZoneTest, DisabledHandlersHearContactsAndDestroyedOnesDoNot) {
+    // The first member's handler is switched off, the middle one's destroyed, inside the zone's
+    // first stay: the switched-off one still hears its stay, the destroyed one nothing more.
+    auto* firstLog = members[0]->GetComponent<physics_test::ContactLog>();
+    auto* middleLog = members[1]->GetComponent<physics_test::ContactLog>();
+    bool done = false;
+    zoneLog->action = [&](const std::string& event) {
+        if (event != "TriggerStay" || done) return;
+        done = true;
+        firstLog->SetEnabled(false);
+        engine::Destroy(middleLog);
+    };
+    StepFrames(1);
+    EXPECT_EQ(Take(),
+              (Journal{"zone.TriggerStay(first)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
+                       "zone.TriggerStay(last)", "last.TriggerStay(zone)"}));
+}
+
+}  // namespace
