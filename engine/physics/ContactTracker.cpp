@@ -147,8 +147,8 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
         const Touch& touch = events.touches[i];
         Collider& a = *pair.a;
         Collider& b = *pair.b;
-        if (!Valid(a) || !Valid(b)) continue;
         if (touch.enters) {
+            if (!Valid(a) || !Valid(b)) continue;
             Contact* c = nullptr;
             if (layouts == layout) {
                 c = &current[touch.at];
@@ -164,6 +164,7 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
         }
         Contact* c = layouts == layout ? &current[touch.at] : FindLive({a.serial(), b.serial()});
         if (!c || c->state != State::Live || c->kind != pair.kind) continue;
+        // Each side is checked valid before its first call.
         DeliverBoth(Phase::Stay, pair.kind, a, b, &pair.points);
     }
     --depth;
