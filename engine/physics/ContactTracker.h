@@ -94,8 +94,8 @@ private:
     void Exit(Contact& contact);
     void DeliverEnter(Contact& contact, const std::vector<ContactPoint>& points);
 
-    // Sorted by key; entries are never moved while callbacks run, only marked, except by the merge
-    // of a step run from inside a callback, which bumps `layouts`.
+    // Sorted by key; callbacks only mark entries, except that a step run from inside one lays
+    // them out afresh and the outer step then inserts its enters: both bump `layouts`.
     std::vector<Contact> current;
     std::vector<Contact> spare;  // the last layout, kept for its room
     std::size_t live = 0;
