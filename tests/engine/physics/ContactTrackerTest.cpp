@@ -351,6 +351,24 @@ TEST_F(CrowdedZoneTest, StepRunFromACallbackIsSeenByTheRestOfTheOuterStep) {
     EXPECT_EQ(world().contactCount(), 3u);
 }
 
+TEST_F(CrowdedZoneTest, PairExitedByAStepRunFromACallbackHearsNoLaterStay) {
+    bool done = false;
+    zoneLog->action = [&](const std::string& event) {
+        if (event != "TriggerStay" || done) return;
+        done = true;
+        members[2]->transform().SetPosition({10, 0, 0});
+        world().Step(kStep);
+    };
+    StepFrames(1);
+    // The outer step found the last member still in; the nested one exited it first.
+    EXPECT_EQ(Take(),
+              (Journal{"zone.TriggerStay(first)", "zone.TriggerExit(last)", "last.TriggerExit(zone)",
+                       "zone.TriggerStay(first)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
+                       "middle.TriggerStay(zone)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
+                       "middle.TriggerStay(zone)"}));
+    EXPECT_EQ(world().contactCount(), 2u);
+}
+
 TEST_F(CrowdedZoneTest, PairEnteredByAStepRunFromACallbackIsNotEnteredAgain) {
     members[2]->transform().SetPosition({10, 0, 0});
     StepFrames(1);
