@@ -216,6 +216,7 @@ void Transform::RefreshWorld() const {
     } else if (!localChanged) {
         return;
     }
+    const bool axesChanged = axesStale;
     if (axesStale) {
         // Rotation * scale, written out: the same values without a matrix product.
         const glm::mat3 rotation = glm::mat3_cast(localRot);
@@ -228,21 +229,28 @@ void Transform::RefreshWorld() const {
         // Both matrices are affine (last row 0 0 0 1), so the product needs only their upper three
         // rows; the sums run in the order of the full product, so the values are the same.
         const glm::mat4& p = parentTransform->worldMatrix;
-        for (int c = 0; c < 3; ++c) {
-            const glm::vec3& l = localAxes[c];
-            worldMatrix[c] = p[0] * l.x + p[1] * l.y + p[2] * l.z;
+        if (axesChanged || parentLinearChanges != parentTransform->linearChanges) {
+            for (int c = 0; c < 3; ++c) {
+                const glm::vec3& l = localAxes[c];
+                worldMatrix[c] = p[0] * l.x + p[1] * l.y + p[2] * l.z;
+            }
+            worldRotation = glm::normalize(parentTransform->worldRotation * localRot);
+            worldScale = parentTransform->worldScale * localScl;
+            parentLinearChanges = parentTransform->linearChanges;
+            ++linearChanges;
         }
         worldMatrix[3] = p[0] * localPos.x + p[1] * localPos.y + p[2] * localPos.z + p[3];
-        worldRotation = glm::normalize(parentTransform->worldRotation * localRot);
-        worldScale = parentTransform->worldScale * localScl;
         parentChanges = parentTransform->changes;
     } else {
-        // The last row as a scaled rotation matrix has it (a negative scale gives -0).
-        for (int c = 0; c < 3; ++c)
-            worldMatrix[c] = glm::vec4(localAxes[c], 0.0f * localScl[c]);
+        if (axesChanged) {
+            // The last row as a scaled rotation matrix has it (a negative scale gives -0).
+            for (int c = 0; c < 3; ++c)
+                worldMatrix[c] = glm::vec4(localAxes[c], 0.0f * localScl[c]);
+            worldRotation = localRot;
+            worldScale = localScl;
+            ++linearChanges;
+        }
         worldMatrix[3] = glm::vec4(localPos, 1.0f);
-        worldRotation = localRot;
-        worldScale = localScl;
     }
     localChanged = false;
     ++changes;
@@ -293,6 +301,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parentTransform = newParent;
     if (newParent) newParent->children.push_back(this);
+    axesStale = true;
     MarkChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -307,6 +316,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parentTransform->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parentTransform = nullptr;
+    axesStale = true;
     MarkChanged();
 }
 

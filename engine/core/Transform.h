@@ -135,9 +135,13 @@ private:
     // and the parent's count is the one it was derived from. `changes` counts its recomputations.
     mutable std::uint64_t changes = 0;
     mutable std::uint64_t parentChanges = 0;
+    // The same for the rotation and scale part of the world pose (matrix columns, rotation, scale):
+    // an object whose parent only moved keeps its own and derives only its position.
+    mutable std::uint64_t linearChanges = 0;
+    mutable std::uint64_t parentLinearChanges = 0;
     mutable bool localChanged = true;
-    // The rotation and scale columns of the local matrix, valid while `axesStale` is false: an object
-    // moved only by its parent keeps them.
+    // The rotation and scale columns of the local matrix, valid while `axesStale` is false (set too
+    // when the parent changes, so the rotation and scale part is derived afresh).
     mutable bool axesStale = true;
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/EngineFixture.h"
 
@@ -140,7 +141,10 @@ TEST_F(TransformTest, CachedWorldPoseIsTheFreshOneToTheBit) {
     const auto expectFresh = [&](const char* what) {
         SCOPED_TRACE(what);
         GameObject* copy = nullptr;
-        for (const GameObject* original : {root, middle, leaf}) {
+        std::vector<const GameObject*> chain;  // from the top down to the leaf
+        for (const engine::Transform* t = &leaf->transform(); t; t = t->parent())
+            chain.insert(chain.begin(), &t->gameObject());
+        for (const GameObject* original : chain) {
             copy = Create("copy", copy ? &copy->transform() : nullptr);
             copy->transform().SetLocalPosition(original->transform().localPosition());
             copy->transform().SetLocalRotation(original->transform().localRotation());
@@ -169,8 +173,13 @@ TEST_F(TransformTest, CachedWorldPoseIsTheFreshOneToTheBit) {
     GameObject* other = Create("other");
     other->transform().SetLocalEulerAngles({0, -90, 30});
     middle->transform().SetParent(&other->transform(), false);
-    root = other;
     expectFresh("middle re-parented");
+    other->transform().SetPosition({3, -4, 5});
+    expectFresh("the new parent moved");
+    middle->transform().SetParent(nullptr, false);
+    expectFresh("middle detached");
+    middle->transform().SetPosition({-2, 0, 1});
+    expectFresh("the detached top moved");
 }
 
 TEST_F(TransformTest, SettingTheValueHeldChangesNothing) {
