@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -81,8 +82,7 @@ glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(localRot);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRot = EulerToQuat(degrees);
-    MarkChanged();
+    AssignRotation(EulerToQuat(degrees));
 }
 
 glm::vec3 Transform::position() const {
@@ -90,8 +90,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPos = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
-    MarkChanged();
+    AssignPosition(parentTransform ? parentTransform->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::rotation() const {
@@ -100,9 +99,8 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRot =
-        parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q) : glm::normalize(q);
-    MarkChanged();
+    AssignRotation(parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q)
+                                   : glm::normalize(q));
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -153,8 +151,7 @@ void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     const glm::quat turn = EulerToQuat(eulerDegrees);
     if (relativeTo == Space::Self) {
-        localRot = glm::normalize(localRot * turn);
-        MarkChanged();
+        AssignRotation(glm::normalize(localRot * turn));
     } else {
         SetRotation(turn * rotation());
     }
@@ -177,41 +174,86 @@ std::uint64_t Transform::changeCount() const {
     return changes;
 }
 
-void Transform::MarkChanged() {
-    if (worldStale) return;
-    worldStale = true;
-    ++changes;
-    for (Transform* child : children)
-        child->MarkChanged();
+Transform::WorldPose Transform::worldPose() const {
+    RefreshWorld();
+    return {worldMatrix, worldRotation, worldScale, changes};
+}
+
+namespace {
+
+// Whether two values are the same to the bit (a setter given the value it holds changes nothing).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::AssignPosition(const glm::vec3& p) {
+    if (SameBits(p, localPos)) return;
+    localPos = p;
+    MarkChanged();
+}
+
+void Transform::AssignRotation(const glm::quat& q) {
+    if (SameBits(q, localRot)) return;
+    localRot = q;
+    axesStale = true;
+    MarkChanged();
+}
+
+void Transform::AssignScale(const glm::vec3& s) {
+    if (SameBits(s, localScl)) return;
+    localScl = s;
+    axesStale = true;
+    MarkChanged();
 }
 
 void Transform::RefreshWorld() const {
-    if (!worldStale) return;
-    // Translation * rotation * scale, written out: the same values without two matrix products.
-    glm::mat4 local = glm::mat4_cast(localRot);
-    local[0] *= localScl.x;
-    local[1] *= localScl.y;
-    local[2] *= localScl.z;
-    local[3] = glm::vec4(localPos, 1.0f);
     if (parentTransform) {
         parentTransform->RefreshWorld();
+        if (!localChanged && parentChanges == parentTransform->changes) return;
+    } else if (!localChanged) {
+        return;
+    }
+    const bool axesChanged = axesStale;
+    if (axesStale) {
+        // Rotation * scale, written out: the same values without a matrix product.
+        const glm::mat3 rotation = glm::mat3_cast(localRot);
+        localAxes[0] = rotation[0] * localScl.x;
+        localAxes[1] = rotation[1] * localScl.y;
+        localAxes[2] = rotation[2] * localScl.z;
+        axesStale = false;
+    }
+    if (parentTransform) {
         // Both matrices are affine (last row 0 0 0 1), so the product needs only their upper three
         // rows; the sums run in the order of the full product, so the values are the same.
         const glm::mat4& p = parentTransform->worldMatrix;
-        for (int c = 0; c < 4; ++c) {
-            const glm::vec4& l = local[c];
-            glm::vec4 column = p[0] * l.x + p[1] * l.y + p[2] * l.z;
-            if (c == 3) column += p[3];
-            worldMatrix[c] = column;
+        if (axesChanged || parentLinearChanges != parentTransform->linearChanges) {
+            for (int c = 0; c < 3; ++c) {
+                const glm::vec3& l = localAxes[c];
+                worldMatrix[c] = p[0] * l.x + p[1] * l.y + p[2] * l.z;
+            }
+            worldRotation = glm::normalize(parentTransform->worldRotation * localRot);
+            worldScale = parentTransform->worldScale * localScl;
+            parentLinearChanges = parentTransform->linearChanges;
+            ++linearChanges;
         }
-        worldRotation = glm::normalize(parentTransform->worldRotation * localRot);
-        worldScale = parentTransform->worldScale * localScl;
+        worldMatrix[3] = p[0] * localPos.x + p[1] * localPos.y + p[2] * localPos.z + p[3];
+        parentChanges = parentTransform->changes;
     } else {
-        worldMatrix = local;
-        worldRotation = localRot;
-        worldScale = localScl;
+        if (axesChanged) {
+            // The last row as a scaled rotation matrix has it (a negative scale gives -0).
+            for (int c = 0; c < 3; ++c)
+                worldMatrix[c] = glm::vec4(localAxes[c], 0.0f * localScl[c]);
+            worldRotation = localRot;
+            worldScale = localScl;
+            ++linearChanges;
+        }
+        worldMatrix[3] = glm::vec4(localPos, 1.0f);
     }
-    worldStale = false;
+    localChanged = false;
+    ++changes;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -259,12 +301,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parentTransform = newParent;
     if (newParent) newParent->children.push_back(this);
+    axesStale = true;
     MarkChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScl = newParent ? SafeDivide(scaleInWorld, newParent->lossyScale()) : scaleInWorld;
-        MarkChanged();
+        AssignScale(newParent ? SafeDivide(scaleInWorld, newParent->lossyScale()) : scaleInWorld);
     }
     owner->OnParentChanged(wasActive);
 }
@@ -274,6 +316,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parentTransform->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parentTransform = nullptr;
+    axesStale = true;
     MarkChanged();
 }
 

@@ -27,20 +27,11 @@ public:
 
     // Local pose, relative to the parent (the world when there is none).
     [[nodiscard]] glm::vec3 localPosition() const { return localPos; }
-    void SetLocalPosition(const glm::vec3& p) {
-        localPos = p;
-        MarkChanged();
-    }
+    void SetLocalPosition(const glm::vec3& p) { AssignPosition(p); }
     [[nodiscard]] glm::quat localRotation() const { return localRot; }
-    void SetLocalRotation(const glm::quat& q) {
-        localRot = glm::normalize(q);
-        MarkChanged();
-    }
+    void SetLocalRotation(const glm::quat& q) { AssignRotation(glm::normalize(q)); }
     [[nodiscard]] glm::vec3 localScale() const { return localScl; }
-    void SetLocalScale(const glm::vec3& s) {
-        localScl = s;
-        MarkChanged();
-    }
+    void SetLocalScale(const glm::vec3& s) { AssignScale(s); }
     // Local Euler angles in degrees, each in [0, 360).
     [[nodiscard]] glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -108,29 +99,58 @@ public:
     [[nodiscard]] std::uint64_t changeCount() const;
     // Asks for the memory changeCount() reads ahead of its use (a loop over many transforms).
     void PrefetchChangeCount() const { __builtin_prefetch(&changes); }
+    // Asks for the memory a child's world pose is derived from (this one's cached world pose).
+    void PrefetchWorldPose() const {
+        __builtin_prefetch(&changes);
+        __builtin_prefetch(&worldMatrix);
+        __builtin_prefetch(reinterpret_cast<const char*>(&worldMatrix) + 64);
+    }
+
+    // The world pose and its change count, brought up to date once.
+    struct WorldPose {
+        glm::mat4 matrix;
+        glm::quat rotation;
+        glm::vec3 scale;
+        std::uint64_t changeCount;
+    };
+    [[nodiscard]] WorldPose worldPose() const;
 
 private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
-    // Marks the cached world pose of this subtree stale. A stale transform's descendants are stale
-    // too, so the walk stops at the first one already marked.
-    void MarkChanged();
+    // The local pose takes a new value; one equal to the old to the bit changes nothing.
+    void AssignPosition(const glm::vec3& p);
+    void AssignRotation(const glm::quat& q);
+    void AssignScale(const glm::vec3& s);
+    // The local pose or the parent changed: the cached world pose is stale. Descendants see it when
+    // they are read (their parent's count moved on), so nothing below is visited.
+    void MarkChanged() { localChanged = true; }
     // Brings the cached world pose up to date (parents first).
     void RefreshWorld() const;
 
     GameObject* owner;
+    Transform* parentTransform = nullptr;
+    // World pose cache: valid while the local pose and parent are unchanged (`localChanged` false)
+    // and the parent's count is the one it was derived from. `changes` counts its recomputations.
+    mutable std::uint64_t changes = 0;
+    mutable std::uint64_t parentChanges = 0;
+    // The same for the rotation and scale part of the world pose (matrix columns, rotation, scale):
+    // an object whose parent only moved keeps its own and derives only its position.
+    mutable std::uint64_t linearChanges = 0;
+    mutable std::uint64_t parentLinearChanges = 0;
+    mutable bool localChanged = true;
+    // The rotation and scale columns of the local matrix, valid while `axesStale` is false (set too
+    // when the parent changes, so the rotation and scale part is derived afresh).
+    mutable bool axesStale = true;
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};
-    Transform* parentTransform = nullptr;
-    std::vector<Transform*> children;
-    // World pose cache, valid while `worldStale` is false.
-    mutable bool worldStale = true;
-    mutable std::uint64_t changes = 0;
+    mutable glm::vec3 localAxes[3]{};
     mutable glm::mat4 worldMatrix{1.0f};
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};
+    std::vector<Transform*> children;
 };
 
 // Quaternion from Euler degrees in the engine's order (roll z, then pitch x, then yaw y).

@@ -108,14 +108,13 @@ ShapeClass ClassOf(const ColliderShape& shape) {
     return ShapeClass::Box;
 }
 
-// A Bullet shape built at `place` (the memory of a shape of the same class, already destroyed)
-// or, without one, on the heap.
+// A Bullet shape built at `place` (room for the largest class, holding no live shape).
 template <class Shape, class... Args>
 Shape* Make(void* place, Args... args) {
-    return place ? new (place) Shape(args...) : new Shape(args...);
+    return new (place) Shape(args...);
 }
 
-btCollisionShape* BuildShape(const ColliderShape& shape, void* place = nullptr) {
+btCollisionShape* BuildShape(const ColliderShape& shape, void* place) {
     switch (ClassOf(shape)) {
         case ShapeClass::Box: {
             const glm::vec3 half = glm::max(shape.halfExtents, glm::vec3(kMinExtent));
@@ -322,22 +321,49 @@ CollisionScene::CollisionScene(const std::vector<Rigidbody*>& worldBodies)
 
 CollisionScene::~CollisionScene() {
     for (auto& proxy : proxies)
-        if (!proxy->queued) world->removeCollisionObject(proxy->object.get());
+        if (!proxy->queued) world->removeCollisionObject(proxy->object);
+}
+
+namespace {
+
+// One collider's proxy, Bullet object and room for its shape in one allocation: a step's check and
+// pose of a collider read all three, so they share neighbouring cache lines.
+struct ProxyBlock final : ColliderProxy {
+    ProxyBlock() { object = &bulletObject; }
+    ~ProxyBlock() {
+        if (shape) shape->~btCollisionShape();
+    }
+    ProxyBlock(const ProxyBlock&) = delete;
+    ProxyBlock& operator=(const ProxyBlock&) = delete;
+
+    btCollisionObject bulletObject;
+    alignas(16) unsigned char shapeRoom[std::max({sizeof(btBoxShape), sizeof(btSphereShape),
+                                                  sizeof(btCapsuleShape), sizeof(btCapsuleShapeX),
+                                                  sizeof(btCapsuleShapeZ)})];
+};
+
+void* ShapeRoomOf(ColliderProxy& proxy) {
+    return static_cast<ProxyBlock&>(proxy).shapeRoom;
+}
+
+}  // namespace
+
+void CollisionScene::ProxyDelete::operator()(ColliderProxy* proxy) const {
+    delete static_cast<ProxyBlock*>(proxy);
 }
 
 ColliderProxy* CollisionScene::Add(Collider& collider) {
-    auto proxy = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy, ProxyDelete> proxy(new ProxyBlock);
     proxy->collider = &collider;
     proxy->serial = collider.serial();
     proxy->owner = &collider.gameObject();
-    proxy->object = std::make_unique<btCollisionObject>();
     proxy->object->setUserPointer(proxy.get());
     proxy->index = proxies.size();
     proxy->kind = collider.LocalShape().kind;
     Refresh(*proxy, Physics::layerMatrixVersion());
     // A swept shape joins where it stands: its first sweep starts here.
     proxy->sweepFrom = proxy->sweptFrom = collider.worldCenter();
-    Pose(*proxy, collider.transform().localToWorldMatrix(), collider.LocalShape(), false);
+    Pose(*proxy, collider.transform().worldPose(), collider.LocalShape(), false);
     // It joins the broadphase with the next batch (InsertQueued), under the id it takes now.
     proxy->broadphaseId = ++broadphaseIds;
     proxy->queued = true;
@@ -363,7 +389,7 @@ void CollisionScene::InsertQueued() {
     for (ColliderProxy* proxy : queue) {
         proxy->queued = false;
         broadphase->SetLastId(proxy->broadphaseId - 1);
-        world->addCollisionObject(proxy->object.get(), static_cast<int>(proxy->layerBit),
+        world->addCollisionObject(proxy->object, static_cast<int>(proxy->layerBit),
                                   static_cast<int>(proxy->touchesLayers));
         if (proxy->parked) broadphase->Park(proxy->object->getBroadphaseHandle());
         // Asleep, so Bullet's own bounding-box pass skips it; Pose refreshes moved objects.
@@ -382,7 +408,7 @@ void CollisionScene::Remove(ColliderProxy* proxy) {
         queue[at]->queueIndex = at;
         queue.pop_back();
     } else {
-        world->removeCollisionObject(proxy->object.get());
+        world->removeCollisionObject(proxy->object);
     }
     const std::size_t index = proxy->index;
     if (index + 1 != proxies.size()) {
@@ -407,7 +433,7 @@ void CollisionScene::Unpark(ColliderProxy& proxy) {
     Refresh(proxy, Physics::layerMatrixVersion());
     // Back in the world where it stands now: its first sweep starts here.
     proxy.sweepFrom = proxy.sweptFrom = proxy.collider->worldCenter();
-    Pose(proxy, proxy.collider->transform().localToWorldMatrix(), proxy.collider->LocalShape(), true);
+    Pose(proxy, proxy.collider->transform().worldPose(), proxy.collider->LocalShape(), true);
     // Back in its layer's tree where it stands now, its pairs searched there.
     if (btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle()) broadphase->Unpark(handle);
 }
@@ -467,10 +493,12 @@ void CollisionScene::Sync() {
     // pair its rules now forbid.
     repairs.clear();
     sweepers.clear();
-    // The colliders lie all over memory: each one's proxy, then its collider and object, are
-    // fetched a few turns before their check.
+    // The colliders lie all over memory: each one's proxy, then its collider and object, then what
+    // those point to, are fetched a few turns before their check.
     constexpr std::size_t kProxiesAhead = 8;
     constexpr std::size_t kCollidersAhead = 4;
+    constexpr std::size_t kHandlesAhead = 3;
+    constexpr std::size_t kLeavesAhead = 1;
     const std::size_t count = proxies.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kProxiesAhead < count) {
@@ -481,17 +509,32 @@ void CollisionScene::Sync() {
         if (i + kCollidersAhead < count) {
             const ColliderProxy& next = *proxies[i + kCollidersAhead];
             PrefetchCollider(next);
-            // One posed at the last sync most likely moves again: its Bullet object is posed too.
+            // One posed at the last sync most likely moves again: its Bullet object and shape are
+            // read for its new bounds.
             if (next.changedAt + 1 >= detections) {
-                PrefetchObject(next.object.get());
-                Prefetch(reinterpret_cast<const char*>(next.object.get()) + 320);  // its pose's revision
+                PrefetchObject(next.object);
+                Prefetch(reinterpret_cast<const char*>(next.object) + 320);  // its pose's revision
+                Prefetch(next.shape);
             }
         }
-        const std::unique_ptr<ColliderProxy>& proxy = proxies[i];
+        if (i + kHandlesAhead < count) {
+            // Then its broadphase handle and tree leaf, and the parent's world pose it is posed from.
+            const ColliderProxy& next = *proxies[i + kHandlesAhead];
+            if (next.changedAt + 1 >= detections) {
+                LayeredBroadphase::PrefetchProxy(next.object->getBroadphaseHandle());
+                if (const Transform* parent = next.owner->transform().parent()) parent->PrefetchWorldPose();
+            }
+        }
+        if (i + kLeavesAhead < count) {
+            const ColliderProxy& next = *proxies[i + kLeavesAhead];
+            if (next.changedAt + 1 >= detections)
+                LayeredBroadphase::PrefetchLeaf(next.object->getBroadphaseHandle());
+        }
+        ColliderProxy* proxy = proxies[i].get();
         if (proxy->parked) continue;
         if (matrixChanged) proxy->changedAt = detections;
-        if (Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy.get());
-        if (proxy->sweeps) sweepers.push_back(proxy.get());
+        if (Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy);
+        if (proxy->sweeps) sweepers.push_back(proxy);
         const Collider& c = *proxy->collider;
         const std::uint64_t changes = proxy->owner->transform().changeCount();
         const ColliderShape local = LocalShapeOf(c, proxy->kind);
@@ -499,7 +542,7 @@ void CollisionScene::Sync() {
         if (changes == proxy->transformChanges && local == proxy->localShape && c.center == proxy->center &&
             !sweepMoved)
             continue;
-        Pose(*proxy, proxy->owner->transform().localToWorldMatrix(), local, true);
+        Pose(*proxy, proxy->owner->transform().worldPose(), local, true);
     }
     if (matrixChanged) {
         for (auto& proxy : proxies)
@@ -512,36 +555,30 @@ void CollisionScene::Sync() {
 
 void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape) {
     if (proxy.shape && shape == proxy.worldShape) return;
-    if (proxy.shape && ClassOf(shape) == ClassOf(proxy.worldShape)) {
-        // A new size of the same class (a swept shot is a new capsule every step) is built in the
-        // old one's place: no allocation, and the same shape as one built anew.
-        void* place = dynamic_cast<void*>(proxy.shape.get());
+    // A new shape (a swept shot is a new capsule every step) is built in the old one's place, in the
+    // proxy's own block: no allocation, and the same shape as one built anew.
+    int oldType = -1;
+    if (proxy.shape) {
+        oldType = proxy.shape->getShapeType();
         proxy.shape->~btCollisionShape();
-        btCollisionShape* rebuilt = BuildShape(shape, place);
-        static_cast<void>(proxy.shape.release());
-        proxy.shape.reset(rebuilt);
-        proxy.object->setCollisionShape(rebuilt);
-        proxy.worldShape = shape;
-        return;
+        proxy.shape = nullptr;
     }
-    std::unique_ptr<btCollisionShape> built(BuildShape(shape));
-    proxy.object->setCollisionShape(built.get());
+    proxy.shape = BuildShape(shape, ShapeRoomOf(proxy));
+    proxy.object->setCollisionShape(proxy.shape);
     // Cached algorithms were chosen for the old kind of shape; they keep no shape of their own, so a
     // new size of the same kind keeps them, and a new kind has them made afresh when the dispatcher
     // next meets its pairs.
-    if (proxy.shape && proxy.shape->getShapeType() != built->getShapeType()) proxy.kindChangedAt = detections;
-    proxy.shape = std::move(built);
+    if (oldType >= 0 && oldType != proxy.shape->getShapeType()) proxy.kindChangedAt = detections;
     proxy.worldShape = shape;
 }
 
-void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local,
+void CollisionScene::Pose(ColliderProxy& proxy, const Transform::WorldPose& pose, const ColliderShape& local,
                           bool inWorld) {
     const Collider& c = *proxy.collider;
-    const Transform& t = proxy.owner->transform();
-    ColliderShape scaled = local.Scaled(t.lossyScale());
-    glm::vec3 origin = glm::vec3(pose * glm::vec4(c.center, 1.0f));
+    ColliderShape scaled = local.Scaled(pose.scale);
+    glm::vec3 origin = glm::vec3(pose.matrix * glm::vec4(c.center, 1.0f));
     proxy.posedCenter = origin;
-    glm::quat q = t.rotation();
+    glm::quat q = pose.rotation;
     if (proxy.sweeps && scaled.kind == ColliderShape::Kind::Sphere) {
         // The sphere swept from its last step's centre to now: a capsule along the motion.
         const glm::vec3 motion = origin - proxy.sweepFrom;
@@ -560,11 +597,11 @@ void CollisionScene::Pose(ColliderProxy& proxy, const glm::mat4& pose, const Col
     placed.setOrigin(ToBt(origin));
     placed.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
     proxy.object->setWorldTransform(placed);
-    proxy.transformChanges = t.changeCount();
+    proxy.transformChanges = pose.changeCount;
     proxy.center = c.center;
     proxy.localShape = local;
     proxy.changedAt = detections;
-    if (inWorld && proxy.object->getBroadphaseHandle()) world->updateSingleAabb(proxy.object.get());
+    if (inWorld && proxy.object->getBroadphaseHandle()) world->updateSingleAabb(proxy.object);
 }
 
 void CollisionScene::EndStep() {

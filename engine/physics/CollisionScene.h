@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
@@ -56,8 +57,9 @@ struct alignas(64) ColliderProxy {
     ColliderShape localShape;
     // The kind of the collider's shape, fixed by its class.
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
-    std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<btCollisionShape> shape;
+    // Its Bullet object and shape, which live in one block with the proxy (see CollisionScene::Add).
+    btCollisionObject* object = nullptr;
+    btCollisionShape* shape = nullptr;
     ColliderShape worldShape;
     std::size_t index = 0;                            // place in CollisionScene::proxies
     std::uint64_t matrixVersion = ~std::uint64_t{0};  // of the layer matrix touchesLayers was read from
@@ -119,7 +121,8 @@ private:
     // The layers it touches are read from the matrix again when its layer changed or the matrix is
     // not the version they were read from.
     bool Refresh(ColliderProxy& proxy, std::uint64_t matrixVersion);
-    void Pose(ColliderProxy& proxy, const glm::mat4& pose, const ColliderShape& local, bool inWorld);
+    void Pose(ColliderProxy& proxy, const Transform::WorldPose& pose, const ColliderShape& local,
+              bool inWorld);
     void SetShape(ColliderProxy& proxy, const ColliderShape& shape);
     // Offers Bullet's pair cache every pair of `proxy` that overlaps now (after a rule changed).
     void Repair(ColliderProxy& proxy);
@@ -134,7 +137,11 @@ private:
     std::unique_ptr<PairFilter> filter;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> swappedSphereBox;
-    std::vector<std::unique_ptr<ColliderProxy>> proxies;
+    // Frees a proxy with the Bullet object and shape allocated with it.
+    struct ProxyDelete {
+        void operator()(ColliderProxy* proxy) const;
+    };
+    std::vector<std::unique_ptr<ColliderProxy, ProxyDelete>> proxies;
     std::size_t parkedCount = 0;
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;

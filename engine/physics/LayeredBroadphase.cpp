@@ -127,6 +127,18 @@ void LayeredBroadphase::SetLayers(btBroadphaseProxy* handle, int layerBit, int t
     proxy.tree = tree;
 }
 
+void LayeredBroadphase::PrefetchProxy(const btBroadphaseProxy* handle) {
+    if (!handle) return;
+    const auto* proxy = static_cast<const Proxy*>(handle);
+    __builtin_prefetch(proxy);
+    __builtin_prefetch(&proxy->leaf);
+}
+
+void LayeredBroadphase::PrefetchLeaf(const btBroadphaseProxy* handle) {
+    if (!handle) return;
+    if (const btDbvtNode* leaf = static_cast<const Proxy*>(handle)->leaf) __builtin_prefetch(&leaf->volume);
+}
+
 void LayeredBroadphase::Park(btBroadphaseProxy* handle) {
     auto& proxy = static_cast<Proxy&>(*handle);
     if (!proxy.leaf) return;

@@ -39,6 +39,10 @@ public:
     // brings it back where its bounds are now, with its pairs searched at once.
     void Park(btBroadphaseProxy* proxy);
     void Unpark(btBroadphaseProxy* proxy);
+    // Ask for the memory a bounds update of `proxy` reads ahead of its use: the proxy, then (once the
+    // proxy has arrived) its tree leaf. Null: nothing.
+    static void PrefetchProxy(const btBroadphaseProxy* proxy);
+    static void PrefetchLeaf(const btBroadphaseProxy* proxy);
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,

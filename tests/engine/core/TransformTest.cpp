@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/EngineFixture.h"
 
@@ -118,6 +120,84 @@ TEST_F(TransformTest, CachedWorldPoseFollowsEveryAncestorChange) {
     expectMoved({0, 0, 2}, "middle detached");
     other->transform().SetPosition({1, 1, 1});
     EXPECT_EQ(t.changeCount(), count) << "an unrelated object moved";
+}
+
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+TEST_F(TransformTest, CachedWorldPoseIsTheFreshOneToTheBit) {
+    GameObject* root = Create("root");
+    GameObject* middle = Create("middle", &root->transform());
+    GameObject* leaf = Create("leaf", &middle->transform());
+    root->transform().SetLocalScale({1.5f, -2.0f, 0.75f});
+    root->transform().SetLocalEulerAngles({10, 33, -7});
+    middle->transform().SetLocalPosition({0.3f, -1.1f, 2.7f});
+    middle->transform().SetLocalEulerAngles({-40, 5, 80});
+    leaf->transform().SetLocalPosition({1.25f, 0.5f, -0.125f});
+    leaf->transform().SetLocalScale({0.5f, 3.0f, -1.0f});
+    leaf->transform().SetLocalEulerAngles({0, 71, 12});
+    // The same chain built anew from the local values of the moment.
+    const auto expectFresh = [&](const char* what) {
+        SCOPED_TRACE(what);
+        GameObject* copy = nullptr;
+        std::vector<const GameObject*> chain;  // from the top down to the leaf
+        for (const engine::Transform* t = &leaf->transform(); t; t = t->parent())
+            chain.insert(chain.begin(), &t->gameObject());
+        for (const GameObject* original : chain) {
+            copy = Create("copy", copy ? &copy->transform() : nullptr);
+            copy->transform().SetLocalPosition(original->transform().localPosition());
+            copy->transform().SetLocalRotation(original->transform().localRotation());
+            copy->transform().SetLocalScale(original->transform().localScale());
+        }
+        const engine::Transform& t = leaf->transform();
+        const engine::Transform::WorldPose pose = t.worldPose();
+        EXPECT_TRUE(SameBits(t.localToWorldMatrix(), copy->transform().localToWorldMatrix()));
+        EXPECT_TRUE(SameBits(pose.matrix, copy->transform().localToWorldMatrix()));
+        EXPECT_EQ(pose.rotation, copy->transform().rotation());
+        EXPECT_EQ(pose.scale, copy->transform().lossyScale());
+        EXPECT_EQ(pose.changeCount, t.changeCount());
+    };
+    expectFresh("first read");
+    for (int step = 0; step < 30; ++step) {
+        root->transform().SetPosition({0, 0, 0.25f * step});  // moved by the root only
+        static_cast<void>(leaf->transform().localToWorldMatrix());
+    }
+    expectFresh("after the root moved many times");
+    root->transform().Rotate({0, 15, 0});
+    expectFresh("root turned");
+    middle->transform().SetLocalScale({2, 2, -2});
+    expectFresh("middle scaled");
+    leaf->transform().SetLocalRotation(glm::angleAxis(0.4f, glm::normalize(vec3(1, 2, 3))));
+    expectFresh("a local change after quiet reads");
+    GameObject* other = Create("other");
+    other->transform().SetLocalEulerAngles({0, -90, 30});
+    middle->transform().SetParent(&other->transform(), false);
+    expectFresh("middle re-parented");
+    other->transform().SetPosition({3, -4, 5});
+    expectFresh("the new parent moved");
+    middle->transform().SetParent(nullptr, false);
+    expectFresh("middle detached");
+    middle->transform().SetPosition({-2, 0, 1});
+    expectFresh("the detached top moved");
+}
+
+TEST_F(TransformTest, SettingTheValueHeldChangesNothing) {
+    GameObject* parent = Create("parent");
+    GameObject* child = Create("child", &parent->transform());
+    child->transform().SetLocalPosition({1, 2, 3});
+    child->transform().SetLocalEulerAngles({0, 45, 0});
+    engine::Transform& t = child->transform();
+    const std::uint64_t count = t.changeCount();
+    t.SetLocalPosition(t.localPosition());
+    t.SetLocalRotation(t.localRotation());
+    t.SetLocalScale(t.localScale());
+    parent->transform().SetLocalPosition(parent->transform().localPosition());
+    EXPECT_EQ(t.changeCount(), count);
+    t.SetLocalPosition({1, 2, -0.0f});  // -0 is another value to the bit
+    t.SetLocalPosition({1, 2, 3});
+    EXPECT_NE(t.changeCount(), count);
+    ExpectNear(t.position(), {1, 2, 3});
 }
 
 TEST_F(TransformTest, ParentCyclesAreRefused) {

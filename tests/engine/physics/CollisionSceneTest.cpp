@@ -298,6 +298,49 @@ TEST_F(CollisionSceneTest, RestingPairsReportEveryStepAndSeeEveryChange) {
     EXPECT_EQ(Take(), (Journal{"ground.TriggerExit(pad)"}));
 }
 
+// A capsule that becomes a sphere (too short for a straight part), turns its axis and grows again
+// gets a shape of another class each time: contacts and queries follow each one.
+TEST_F(CollisionSceneTest, CapsuleChangingShapeClassIsSeenEveryStep) {
+    GameObject* post = At("post", {1.2f, 0, 0});  // spans x 0.7 to 1.7
+    AddBox(post, {1, 1, 1});
+    Log(post);
+    GameObject* rod = At("rod", {0, 0, 0});
+    auto* capsule = rod->AddComponent<engine::CapsuleCollider>();
+    capsule->isTrigger = true;
+    capsule->radius = 0.5f;
+    capsule->direction = 0;
+    capsule->height = 3.0f;  // along x, reaching x 1.5
+    const auto rodIsHitAt = [&](float x) {
+        return Physics::Raycast(engine::Ray{{x, 5, 0}, {0, -1, 0}}, nullptr, 10.0f, ~0u, true);
+    };
+    struct Change {
+        float height;
+        int direction;
+        const char* heard;  // by the post in that step, or "" for nothing
+        bool reachesOut;    // a ray down at x -1 meets the rod
+    };
+    const Change changes[] = {
+        {3.0f, 0, "post.TriggerEnter(rod)", true},
+        {0.8f, 0, "post.TriggerExit(rod)", false},  // a sphere of radius 0.5
+        {3.0f, 1, "", false},                       // a capsule along y
+        {3.0f, 0, "post.TriggerEnter(rod)", true},  // along x again
+        {3.0f, 2, "post.TriggerExit(rod)", false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(testing::Message() << "height " << change.height << " direction " << change.direction);
+        capsule->height = change.height;
+        capsule->direction = change.direction;
+        StepFrames(1);
+        const Journal seen = Take();
+        if (std::string(change.heard).empty()) {
+            EXPECT_TRUE(seen.empty()) << seen.front();
+        } else {
+            EXPECT_EQ(seen, (Journal{change.heard}));
+        }
+        EXPECT_EQ(rodIsHitAt(-1.0f), change.reachesOut);
+    }
+}
+
 // New colliders join the broadphase together before the next step or query: a long row laid in
 // one frame is seen by queries at once and meets a crate in the order of the row, and colliders
 // hidden, shown or destroyed before they joined behave as if they had joined at once.
