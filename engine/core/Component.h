@@ -40,7 +40,9 @@ public:
     [[nodiscard]] bool enabled() const { return isEnabled; }
     // Enables or disables this component alone (its sequences keep running).
     void SetEnabled(bool value);
-    [[nodiscard]] bool isActiveAndEnabled() const;
+    [[nodiscard]] bool isActiveAndEnabled() const {
+        return isEnabled && awakened && !destroyed && ownerActive;
+    }
 
     // Timed sequences owned by this component (see Routine). Starting on an inactive object is
     // refused with a debug line and returns an invalid id.

@@ -14,6 +14,9 @@ Scene*& CurrentScene() {
     return current;
 }
 
+// Entries of a dispatch walk fetched this far ahead: the components lie scattered over the heap.
+constexpr size_t kFetchAhead = 8;
+
 }  // namespace
 
 Scene::Scene() {
@@ -184,6 +187,11 @@ void Scene::RunHook(std::vector<Component*>& order, bool late) {
     const size_t count = order.size();
     bool prune = false;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) {
+            const Component* ahead = order[i + kFetchAhead];
+            __builtin_prefetch(ahead);              // its virtual table pointer
+            __builtin_prefetch(&ahead->isEnabled);  // the flags tested here
+        }
         Component* c = order[i];
         // Not destroyed (isActiveAndEnabled) means alive: the scene marks the dead destroyed first.
         if (c->started && c->isActiveAndEnabled()) {
@@ -200,11 +208,42 @@ void Scene::RunHook(std::vector<Component*>& order, bool late) {
 
 // ---- components -------------------------------------------------------------------------------
 
+// Whether the component's class has an Update (LateUpdate) of its own. GCC reads the function a
+// virtual call would reach; elsewhere every component counts as having one until its first call.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+namespace {
+using Hook = void (*)(Component*);
+struct PlainComponent final : Component {};
+template <void (Component::*Method)()>
+bool Overrides(Component& c) {
+    static PlainComponent plain;
+    static const Hook own = reinterpret_cast<Hook>(plain.*Method);
+    return reinterpret_cast<Hook>(c.*Method) != own;
+}
+}  // namespace
+bool Scene::OverridesUpdate(Component& c) {
+    return Overrides<&Component::Update>(c);
+}
+bool Scene::OverridesLateUpdate(Component& c) {
+    return Overrides<&Component::LateUpdate>(c);
+}
+#pragma GCC diagnostic pop
+#else
+bool Scene::OverridesUpdate(Component&) {
+    return true;
+}
+bool Scene::OverridesLateUpdate(Component&) {
+    return true;
+}
+#endif
+
 void Scene::Register(Component& component) {
     component.sceneIndex = componentOrder.size();
     componentOrder.push_back(&component);
-    updateOrder.push_back(&component);
-    lateUpdateOrder.push_back(&component);
+    if (OverridesUpdate(component)) updateOrder.push_back(&component);
+    if (OverridesLateUpdate(component)) lateUpdateOrder.push_back(&component);
     if (constructionDepth > 0) {
         component.awaitingConstruction = true;
         pendingAwake.push_back(&component);

@@ -162,6 +162,8 @@ private:
     void Remember(size_t index, SceneSystem* system);
 
     void Register(Component& component);
+    [[nodiscard]] static bool OverridesUpdate(Component& component);
+    [[nodiscard]] static bool OverridesLateUpdate(Component& component);
     void WakeComponent(Component& component);
     void QueueStart(Component& component);
     void RunPhase(FramePhase phase);
