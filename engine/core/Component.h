@@ -43,6 +43,12 @@ public:
     [[nodiscard]] bool isActiveAndEnabled() const {
         return isEnabled && awakened && !destroyed && ownerActive;
     }
+    // Asks the processor for what isActiveAndEnabled and a virtual call read, ahead of a walk
+    // over many components.
+    void Prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&isEnabled);
+    }
 
     // Timed sequences owned by this component (see Routine). Starting on an inactive object is
     // refused with a debug line and returns an invalid id.

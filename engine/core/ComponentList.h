@@ -1,0 +1,48 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+// The components a scene system drives each frame, in the order they joined. A component leaves
+// from its OnDestroy; a walk visits the active and enabled ones, fetching the next few ahead
+// (they lie scattered over the heap). Main thread only.
+template <class T>
+class ComponentList final {
+public:
+    void Add(T& component) { items.push_back(&component); }
+    // Its place reads null until the next walk starts.
+    void Remove(const T& component) {
+        const auto it = std::find(items.begin(), items.end(), &component);
+        if (it == items.end()) return;
+        *it = nullptr;
+        hasRemoved = true;
+    }
+
+    // Calls `fn(T&)` on each active and enabled component; those added meanwhile wait for the next
+    // walk, those removed or disabled meanwhile are skipped.
+    template <class Fn>
+    void ForEachActive(Fn&& fn) {
+        if (hasRemoved) {
+            std::erase(items, nullptr);
+            hasRemoved = false;
+        }
+        const size_t count = items.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kFetchAhead < count)
+                if (const T* ahead = items[i + kFetchAhead]) ahead->Prefetch();
+            T* component = items[i];
+            if (component && component->isActiveAndEnabled()) fn(*component);
+        }
+    }
+
+private:
+    static constexpr size_t kFetchAhead = 8;
+
+    std::vector<T*> items;
+    bool hasRemoved = false;
+};
+
+}  // namespace engine
