@@ -8,7 +8,8 @@ namespace engine {
 
 // The components a scene system drives each frame, in the order they joined. A component leaves
 // from its OnDestroy; a walk visits the active and enabled ones, fetching the next few ahead
-// (they lie scattered over the heap). Main thread only.
+// (they lie scattered over the heap), and a nearer one's own blocks when it has a
+// `PrefetchState() const`. Main thread only.
 template <class T>
 class ComponentList final {
 public:
@@ -31,8 +32,11 @@ public:
         }
         const size_t count = items.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + kFetchAhead < count)
-                if (const T* ahead = items[i + kFetchAhead]) ahead->Prefetch();
+            if (i + kFetchAhead < count) FetchObject(items[i + kFetchAhead]);
+            // A component that keeps its state in blocks of its own asks for them once it is here.
+            if constexpr (requires(const T& c) { c.PrefetchState(); })
+                if (i + kFetchAhead / 2 < count)
+                    if (const T* near = items[i + kFetchAhead / 2]) near->PrefetchState();
             T* component = items[i];
             if (component && component->isActiveAndEnabled()) fn(*component);
         }
@@ -40,6 +44,14 @@ public:
 
 private:
     static constexpr size_t kFetchAhead = 8;
+    static constexpr size_t kLine = 64;
+
+    static void FetchObject(const T* component) {
+        if (!component) return;
+        const auto* bytes = reinterpret_cast<const char*>(component);
+        for (size_t offset = 0; offset < sizeof(T); offset += kLine)
+            __builtin_prefetch(bytes + offset);
+    }
 
     std::vector<T*> items;
     bool hasRemoved = false;

@@ -187,11 +187,7 @@ void Scene::RunHook(std::vector<Component*>& order, bool late) {
     const size_t count = order.size();
     bool prune = false;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) {
-            const Component* ahead = order[i + kFetchAhead];
-            __builtin_prefetch(ahead);              // its virtual table pointer
-            __builtin_prefetch(&ahead->isEnabled);  // the flags tested here
-        }
+        if (i + kFetchAhead < count) order[i + kFetchAhead]->Prefetch();
         Component* c = order[i];
         // Not destroyed (isActiveAndEnabled) means alive: the scene marks the dead destroyed first.
         if (c->started && c->isActiveAndEnabled()) {

@@ -95,6 +95,11 @@ public:
     // Advances every layer by `seconds` of frame time (before `speed`) and fires the events crossed.
     // Called by AnimatorSystem; tests may call it directly.
     void Tick(float seconds);
+    // Asks the processor for the layers' playback and clips (ahead of a walk over many animators).
+    void PrefetchState() const {
+        __builtin_prefetch(layers.data());
+        __builtin_prefetch(clips.data());
+    }
 
 protected:
     void Awake() override;
