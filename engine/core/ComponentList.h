@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/util/Prefetch.h"
+
 namespace engine {
 
 // The components a scene system drives each frame, in the order they joined. A component leaves
@@ -32,7 +34,7 @@ public:
         }
         const size_t count = items.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + kFetchAhead < count) FetchObject(items[i + kFetchAhead]);
+            if (i + kFetchAhead < count) PrefetchObject(items[i + kFetchAhead]);
             // A component that keeps its state in blocks of its own asks for them once it is here.
             if constexpr (requires(const T& c) { c.PrefetchState(); })
                 if (i + kFetchAhead / 2 < count)
@@ -44,14 +46,6 @@ public:
 
 private:
     static constexpr size_t kFetchAhead = 8;
-    static constexpr size_t kLine = 64;
-
-    static void FetchObject(const T* component) {
-        if (!component) return;
-        const auto* bytes = reinterpret_cast<const char*>(component);
-        for (size_t offset = 0; offset < sizeof(T); offset += kLine)
-            __builtin_prefetch(bytes + offset);
-    }
 
     std::vector<T*> items;
     bool hasRemoved = false;
