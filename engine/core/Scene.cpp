@@ -289,6 +289,7 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::DestroyTree(GameObject& object) {
     object.destroyed = true;
+    firstDeadObject = std::min(firstDeadObject, object.sceneIndex);
     const bool wasActive = object.hierarchyActive;
     for (size_t i = 0; i < object.components.size(); ++i)
         TearDownComponent(*object.components[i], wasActive);
@@ -313,8 +314,10 @@ void Scene::TearDownComponent(Component& c, bool objectWasActive) {
         c.OnDestroy();
     }
     c.MarkDead();
-    if (c.sceneIndex < componentOrder.size() && componentOrder[c.sceneIndex] == &c)
+    if (c.sceneIndex < componentOrder.size() && componentOrder[c.sceneIndex] == &c) {
         componentOrder[c.sceneIndex] = nullptr;
+        firstDeadComponent = std::min(firstDeadComponent, c.sceneIndex);
+    }
 }
 
 void Scene::Destroy(Component* component) {
@@ -347,12 +350,20 @@ void Scene::FreeDestroyed() {
         std::erase_if(object->components, [](const std::unique_ptr<Component>& c) { return c->destroyed; });
     }
     objectsLosingComponents.clear();
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
-    for (size_t i = 0; i < objects.size(); ++i)
+    // Only what follows the first dead entry moves (and is numbered again).
+    const size_t firstObject = std::min(firstDeadObject, objects.size());
+    objects.erase(std::remove_if(objects.begin() + static_cast<std::ptrdiff_t>(firstObject), objects.end(),
+                                 [](const std::unique_ptr<GameObject>& o) { return o->destroyed; }),
+                  objects.end());
+    for (size_t i = firstObject; i < objects.size(); ++i)
         objects[i]->sceneIndex = i;
-    std::erase(componentOrder, nullptr);
-    for (size_t i = 0; i < componentOrder.size(); ++i)
+    const size_t firstComponent = std::min(firstDeadComponent, componentOrder.size());
+    componentOrder.erase(std::remove(componentOrder.begin() + static_cast<std::ptrdiff_t>(firstComponent),
+                                     componentOrder.end(), nullptr),
+                         componentOrder.end());
+    for (size_t i = firstComponent; i < componentOrder.size(); ++i)
         componentOrder[i]->sceneIndex = i;
+    firstDeadObject = firstDeadComponent = kNoneDead;
 }
 
 // ---- lookups ----------------------------------------------------------------------------------
