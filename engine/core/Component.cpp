@@ -30,10 +30,6 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return isEnabled && awakened && !destroyed && ownerActive;
-}
-
 RoutineId Component::StartRoutine(Routine routine) {
     if (destroyed || !owner->activeInHierarchy()) {
         Log::Debug("engine: a timed sequence cannot start on inactive object '" + owner->name() + "'");

@@ -40,7 +40,15 @@ public:
     [[nodiscard]] bool enabled() const { return isEnabled; }
     // Enables or disables this component alone (its sequences keep running).
     void SetEnabled(bool value);
-    [[nodiscard]] bool isActiveAndEnabled() const;
+    [[nodiscard]] bool isActiveAndEnabled() const {
+        return isEnabled && awakened && !destroyed && ownerActive;
+    }
+    // Asks the processor for what isActiveAndEnabled and a virtual call read, ahead of a walk
+    // over many components.
+    void Prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&isEnabled);
+    }
 
     // Timed sequences owned by this component (see Routine). Starting on an inactive object is
     // refused with a debug line and returns an invalid id.

@@ -14,6 +14,9 @@ Scene*& CurrentScene() {
     return current;
 }
 
+// Entries of a dispatch walk fetched this far ahead: the components lie scattered over the heap.
+constexpr size_t kFetchAhead = 8;
+
 }  // namespace
 
 Scene::Scene() {
@@ -184,6 +187,7 @@ void Scene::RunHook(std::vector<Component*>& order, bool late) {
     const size_t count = order.size();
     bool prune = false;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) order[i + kFetchAhead]->Prefetch();
         Component* c = order[i];
         // Not destroyed (isActiveAndEnabled) means alive: the scene marks the dead destroyed first.
         if (c->started && c->isActiveAndEnabled()) {
@@ -200,11 +204,42 @@ void Scene::RunHook(std::vector<Component*>& order, bool late) {
 
 // ---- components -------------------------------------------------------------------------------
 
+// Whether the component's class has an Update (LateUpdate) of its own. GCC reads the function a
+// virtual call would reach; elsewhere every component counts as having one until its first call.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+namespace {
+using Hook = void (*)(Component*);
+struct PlainComponent final : Component {};
+template <void (Component::*Method)()>
+bool Overrides(Component& c) {
+    static PlainComponent plain;
+    static const Hook own = reinterpret_cast<Hook>(plain.*Method);
+    return reinterpret_cast<Hook>(c.*Method) != own;
+}
+}  // namespace
+bool Scene::OverridesUpdate(Component& c) {
+    return Overrides<&Component::Update>(c);
+}
+bool Scene::OverridesLateUpdate(Component& c) {
+    return Overrides<&Component::LateUpdate>(c);
+}
+#pragma GCC diagnostic pop
+#else
+bool Scene::OverridesUpdate(Component&) {
+    return true;
+}
+bool Scene::OverridesLateUpdate(Component&) {
+    return true;
+}
+#endif
+
 void Scene::Register(Component& component) {
     component.sceneIndex = componentOrder.size();
     componentOrder.push_back(&component);
-    updateOrder.push_back(&component);
-    lateUpdateOrder.push_back(&component);
+    if (OverridesUpdate(component)) updateOrder.push_back(&component);
+    if (OverridesLateUpdate(component)) lateUpdateOrder.push_back(&component);
     if (constructionDepth > 0) {
         component.awaitingConstruction = true;
         pendingAwake.push_back(&component);
@@ -254,6 +289,7 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::DestroyTree(GameObject& object) {
     object.destroyed = true;
+    firstDeadObject = std::min(firstDeadObject, object.sceneIndex);
     const bool wasActive = object.hierarchyActive;
     for (size_t i = 0; i < object.components.size(); ++i)
         TearDownComponent(*object.components[i], wasActive);
@@ -278,8 +314,10 @@ void Scene::TearDownComponent(Component& c, bool objectWasActive) {
         c.OnDestroy();
     }
     c.MarkDead();
-    if (c.sceneIndex < componentOrder.size() && componentOrder[c.sceneIndex] == &c)
+    if (c.sceneIndex < componentOrder.size() && componentOrder[c.sceneIndex] == &c) {
         componentOrder[c.sceneIndex] = nullptr;
+        firstDeadComponent = std::min(firstDeadComponent, c.sceneIndex);
+    }
 }
 
 void Scene::Destroy(Component* component) {
@@ -312,12 +350,20 @@ void Scene::FreeDestroyed() {
         std::erase_if(object->components, [](const std::unique_ptr<Component>& c) { return c->destroyed; });
     }
     objectsLosingComponents.clear();
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
-    for (size_t i = 0; i < objects.size(); ++i)
+    // Only what follows the first dead entry moves (and is numbered again).
+    const size_t firstObject = std::min(firstDeadObject, objects.size());
+    objects.erase(std::remove_if(objects.begin() + static_cast<std::ptrdiff_t>(firstObject), objects.end(),
+                                 [](const std::unique_ptr<GameObject>& o) { return o->destroyed; }),
+                  objects.end());
+    for (size_t i = firstObject; i < objects.size(); ++i)
         objects[i]->sceneIndex = i;
-    std::erase(componentOrder, nullptr);
-    for (size_t i = 0; i < componentOrder.size(); ++i)
+    const size_t firstComponent = std::min(firstDeadComponent, componentOrder.size());
+    componentOrder.erase(std::remove(componentOrder.begin() + static_cast<std::ptrdiff_t>(firstComponent),
+                                     componentOrder.end(), nullptr),
+                         componentOrder.end());
+    for (size_t i = firstComponent; i < componentOrder.size(); ++i)
         componentOrder[i]->sceneIndex = i;
+    firstDeadObject = firstDeadComponent = kNoneDead;
 }
 
 // ---- lookups ----------------------------------------------------------------------------------

@@ -162,6 +162,8 @@ private:
     void Remember(size_t index, SceneSystem* system);
 
     void Register(Component& component);
+    [[nodiscard]] static bool OverridesUpdate(Component& component);
+    [[nodiscard]] static bool OverridesLateUpdate(Component& component);
     void WakeComponent(Component& component);
     void QueueStart(Component& component);
     void RunPhase(FramePhase phase);
@@ -189,6 +191,10 @@ private:
     // Live objects that lost a component of their own since the last cleanup (may repeat).
     std::vector<GameObject*> objectsLosingComponents;
     bool hasDestroyedObjects = false;
+    // The first places of `objects` and `componentOrder` that hold a dead entry (none: kNoneDead).
+    static constexpr size_t kNoneDead = static_cast<size_t>(-1);
+    size_t firstDeadObject = kNoneDead;
+    size_t firstDeadComponent = kNoneDead;
     int constructionDepth = 0;
     int nextHookId = 1;
     std::vector<Hook> hooks;

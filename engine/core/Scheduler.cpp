@@ -13,6 +13,8 @@ namespace {
 
 // Frame steps are not exactly representable; a wake time this close counts as reached.
 constexpr double kTimeEpsilon = 1e-6;
+// Entries of a pass whose heap records are fetched this far ahead.
+constexpr size_t kFetchAhead = 8;
 
 }  // namespace
 
@@ -160,6 +162,19 @@ bool Scheduler::IsDue(const Waiter& w) const {
     return true;
 }
 
+void Scheduler::FetchAhead(size_t i) const {
+    // What IsDropped reads lies on the heap: the next entries' states, then a nearer entry's owner.
+    if (i + kFetchAhead < passing.size()) {
+        const Waiter& ahead = passing[i + kFetchAhead];
+        if (ahead.routine) __builtin_prefetch(ahead.routine.get());
+        if (ahead.call) __builtin_prefetch(ahead.call.get());
+    }
+    if (i + kFetchAhead / 2 < passing.size()) {
+        const Waiter& near = passing[i + kFetchAhead / 2];
+        if (near.call) __builtin_prefetch(near.call->owner.get());
+    }
+}
+
 bool Scheduler::IsDropped(const Waiter& w) const {
     if (w.routine) return w.routine->finished || w.routine->killed;
     return !w.call || w.call->cancelled || !w.call->owner || !w.call->owner->object;
@@ -172,6 +187,7 @@ void Scheduler::RunDue() {
     // IsPending called by what runs still see it.
     size_t kept = 0;
     for (size_t i = 0; i < passing.size(); ++i) {
+        FetchAhead(i);
         Waiter& w = passing[i];
         if (IsDropped(w)) continue;
         if (!IsDue(w)) {

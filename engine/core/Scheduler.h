@@ -93,6 +93,7 @@ private:
 
     [[nodiscard]] bool IsDue(const Waiter& w) const;
     [[nodiscard]] bool IsDropped(const Waiter& w) const;
+    void FetchAhead(size_t i) const;
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(RoutineState& state);
     void Kill(RoutineState& state);

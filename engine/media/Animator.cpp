@@ -1,7 +1,9 @@
 #include "engine/media/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -49,18 +51,21 @@ void Animator::Rebind() {
     layers.clear();
     clips.clear();
     triggerParameters.clear();
+    parameterIndex.clear();
     parameters.clear();
     pending.clear();
     if (!bound) return;
-    for (const AnimatorParameter& p : bound->parameters)
-        parameters[p.name] = {p.type, p.defaultValue};
+    for (const AnimatorParameter& p : bound->parameters) {
+        const auto [it, added] = parameterIndex.try_emplace(p.name, parameters.size());
+        if (added) parameters.emplace_back();
+        parameters[it->second] = {p.type, p.defaultValue};
+    }
+    triggerMaybeSet = true;
     for (const AnimatorLayer& layer : bound->layers) {
         std::vector<Parameter*>& triggers = triggerParameters.emplace_back();
         for (const AnimatorTriggerTransition& t : layer.triggers) {
-            const auto it = parameters.find(t.trigger);
-            const bool isTrigger =
-                it != parameters.end() && it->second.type == AnimatorParameterType::Trigger;
-            triggers.push_back(isTrigger ? &it->second : nullptr);
+            triggers.push_back(
+                const_cast<Parameter*>(FindParameter(t.trigger, AnimatorParameterType::Trigger)));
         }
         std::vector<StateClip>& stateClips = clips.emplace_back();
         for (const AnimatorState& state : layer.states) {
@@ -154,20 +159,24 @@ void Animator::BeginState(size_t layer, int state, double fadeSeconds, double st
 
 Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType type,
                                              std::string_view verb) {
-    const auto it = parameters.find(name);
-    if (it != parameters.end() && it->second.type == type) return &it->second;
+    if (const Parameter* p = std::as_const(*this).FindParameter(name, type)) return const_cast<Parameter*>(p);
     Log::Debug("engine: animator '" + gameObject().name() + "' cannot " + std::string(verb) + " " +
                TypeName(type) + " parameter '" + std::string(name) + "': it has none");
     return nullptr;
 }
 
 const Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType type) const {
-    const auto it = parameters.find(name);
-    return it != parameters.end() && it->second.type == type ? &it->second : nullptr;
+    const auto it = parameterIndex.find(name);
+    if (it == parameterIndex.end()) return nullptr;
+    const Parameter& p = parameters[it->second];
+    return p.type == type ? &p : nullptr;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (Parameter* p = FindParameter(name, AnimatorParameterType::Trigger, "set")) p->value = 1;
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Trigger, "set")) {
+        p->value = 1;
+        triggerMaybeSet = true;
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -204,7 +213,7 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 bool Animator::HasParameter(std::string_view name) const {
-    return parameters.find(name) != parameters.end();
+    return parameterIndex.find(name) != parameterIndex.end();
 }
 
 // ---- queries -------------------------------------------------------------------------------------
@@ -253,8 +262,10 @@ void Animator::Tick(float seconds) {
     if (!bound) return;
     const double frameSeconds = static_cast<double>(seconds) * speed;
     pending.clear();
+    // With no trigger set there is none to take.
+    const bool takeTriggers = triggerMaybeSet;
     for (size_t i = 0; i < layers.size(); ++i) {
-        TakeTrigger(i);
+        if (takeTriggers) TakeTrigger(i);
         Layer& l = layers[i];
         if (l.current.state < 0) continue;
         const double before = l.current.time;
@@ -270,7 +281,14 @@ void Animator::Tick(float seconds) {
             CheckExit(i, before);
         }
     }
+    if (takeTriggers) triggerMaybeSet = AnyTriggerSet();
     FireEvents();
+}
+
+bool Animator::AnyTriggerSet() const {
+    return std::any_of(parameters.begin(), parameters.end(), [](const Parameter& p) {
+        return p.type == AnimatorParameterType::Trigger && p.value != 0;
+    });
 }
 
 void Animator::TakeTrigger(size_t layer) {
@@ -389,6 +407,10 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     rebindOnEnable = !keepStateOnDisable;
+}
+
+void Animator::OnDestroy() {
+    if (auto* system = scene().FindSystem<AnimatorSystem>()) system->Remove(*this);
 }
 
 }  // namespace engine

@@ -95,11 +95,17 @@ public:
     // Advances every layer by `seconds` of frame time (before `speed`) and fires the events crossed.
     // Called by AnimatorSystem; tests may call it directly.
     void Tick(float seconds);
+    // Asks the processor for the layers' playback and clips (ahead of a walk over many animators).
+    void PrefetchState() const {
+        __builtin_prefetch(layers.data());
+        __builtin_prefetch(clips.data());
+    }
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Playback {
@@ -142,6 +148,7 @@ private:
     void Advance(size_t layer, Playback& playback, double frameSeconds);
     void CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart);
     void FireEvents();
+    [[nodiscard]] bool AnyTriggerSet() const;
     Parameter* FindParameter(std::string_view name, AnimatorParameterType type, std::string_view verb);
     [[nodiscard]] const Parameter* FindParameter(std::string_view name, AnimatorParameterType type) const;
     [[nodiscard]] bool ValidLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
@@ -151,8 +158,11 @@ private:
     std::vector<std::vector<StateClip>> clips;
     // Per layer, the trigger parameter of each trigger transition (null when it has none).
     std::vector<std::vector<Parameter*>> triggerParameters;
-    // Names are resolved once in Rebind: nodes of this map keep their place while it lives.
-    std::map<std::string, Parameter, std::less<>> parameters;
+    // Names are resolved once in Rebind; the values sit side by side and keep their place until the
+    // next Rebind.
+    std::map<std::string, size_t, std::less<>> parameterIndex;
+    std::vector<Parameter> parameters;
+    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
     std::vector<PendingEvent> pending;
     // Buffers kept between ticks so that a tick allocates nothing (a nested tick makes its own).
     std::vector<PendingEvent> firing;

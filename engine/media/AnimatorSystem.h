@@ -1,8 +1,6 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/core/Ref.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Animator.h"
 
@@ -17,15 +15,17 @@ public:
     AnimatorSystem(const AnimatorSystem&) = delete;
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
 
-    // Adds an animator once (from its Awake); destroyed ones are dropped by themselves.
+    // Adds an animator once (from its Awake); destroyed ones are dropped by Remove.
     void Add(Animator& animator);
+    // Drops one (from its OnDestroy): its place reads null until the next pass.
+    void Remove(const Animator& animator);
 
 private:
     void Advance();
 
     Scene& scene;
     int hookId;
-    std::vector<Ref<Animator>> animators;
+    ComponentList<Animator> animators;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/media/ParticleSimulation.h"
 
-#include <algorithm>
-
 #include "engine/media/AnimatorSystem.h"
 
 namespace engine {
@@ -17,17 +15,16 @@ ParticleSimulation::~ParticleSimulation() {
 }
 
 void ParticleSimulation::Add(ParticleSystem& system) {
-    systems.emplace_back(&system);
+    systems.Add(system);
+}
+
+void ParticleSimulation::Remove(const ParticleSystem& system) {
+    systems.Remove(system);
 }
 
 void ParticleSimulation::Advance() {
-    std::erase_if(systems, [](const Ref<ParticleSystem>& s) { return !s; });
     const float dt = scene.time().deltaTime;
-    const size_t count = systems.size();
-    for (size_t i = 0; i < count; ++i) {
-        ParticleSystem* system = systems[i].Get();
-        if (system && system->isActiveAndEnabled()) system->Simulate(dt);
-    }
+    systems.ForEachActive([dt](ParticleSystem& system) { system.Simulate(dt); });
 }
 
 }  // namespace engine

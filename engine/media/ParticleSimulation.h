@@ -1,8 +1,6 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/core/Ref.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Scene.h"
 #include "engine/media/ParticleSystem.h"
 
@@ -17,15 +15,17 @@ public:
     ParticleSimulation(const ParticleSimulation&) = delete;
     ParticleSimulation& operator=(const ParticleSimulation&) = delete;
 
-    // Adds a system once (from its Awake); destroyed ones are dropped by themselves.
+    // Adds a system once (from its Awake); destroyed ones are dropped by Remove.
     void Add(ParticleSystem& system);
+    // Drops one (from its OnDestroy): its place reads null until the next pass.
+    void Remove(const ParticleSystem& system);
 
 private:
     void Advance();
 
     Scene& scene;
     int hookId;
-    std::vector<Ref<ParticleSystem>> systems;
+    ComponentList<ParticleSystem> systems;
 };
 
 }  // namespace engine

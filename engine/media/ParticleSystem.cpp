@@ -104,4 +104,8 @@ void ParticleSystem::OnDisable() {
     StopSelf(ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 
+void ParticleSystem::OnDestroy() {
+    if (auto* system = scene().FindSystem<ParticleSimulation>()) system->Remove(*this);
+}
+
 }  // namespace engine

@@ -54,6 +54,49 @@ TEST_F(FrameOrderTest, PhasesRunInTheirFixedOrder) {
                                                  "routine", "tweens", "animation", "late", "cleanup"}));
 }
 
+TEST_F(FrameOrderTest, UpdatesReachInheritedHooksInCreationOrderWhateverTheObjectsStateAtCreation) {
+    // Hooks inherited from a base class count as the class's own; a component without hooks stands
+    // between the others; one is created on an inactive object and one while the first run.
+    std::vector<std::string> journal;
+    class Base : public Component {
+    public:
+        Base(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+
+    protected:
+        void Update() override { journal.push_back(name + " update"); }
+        std::vector<std::string>& journal;
+        std::string name;
+    };
+    class Inherits final : public Base {
+    public:
+        using Base::Base;
+    };
+    class LateOnly final : public Component {
+    public:
+        explicit LateOnly(std::vector<std::string>& journal) : journal(journal) {}
+
+    protected:
+        void LateUpdate() override { journal.push_back("late"); }
+        std::vector<std::string>& journal;
+    };
+    class Quiet final : public Component {};
+    GameObject* first = Create("first");
+    first->AddComponent<Inherits>(journal, "a");
+    first->AddComponent<Quiet>();
+    first->AddComponent<LateOnly>(journal);
+    GameObject* hidden = Create("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Inherits>(journal, "b");
+    StepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a update", "late"}));
+    journal.clear();
+    hidden->SetActive(true);
+    Create("later")->AddComponent<Inherits>(journal, "c");
+    StepFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a update", "b update", "c update", "late", "a update",
+                                                 "b update", "c update", "late"}));
+}
+
 TEST_F(FrameOrderTest, TimeAdvancesByTheFixedStep) {
     StepFrames(32);
     EXPECT_EQ(engine::Time::frameCount(), 32);

@@ -111,6 +111,43 @@ TEST_F(LifecycleTest, EachHookReachesExactlyTheComponentsThatHaveIt) {
                                "b.LateUpdate", "c.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, DestroysSpreadOverFramesLeaveTheLookupsInCreationOrder) {
+    // Objects and single components die at the front, middle and back over several frames; the
+    // scene's lists close up behind them each frame.
+    std::vector<std::string> journal;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 8; ++i) {
+        objects.push_back(Create(("o" + std::to_string(i)).c_str()));
+        objects.back()->AddComponent<Plain>();
+        objects.back()->AddComponent<LateOnly>(journal);
+    }
+    const auto names = [this] {
+        std::vector<std::string> found;
+        for (const Plain* p : scene->FindObjectsOfType<Plain>())
+            found.push_back(p->gameObject().name());
+        for (const LateOnly* l : scene->FindObjectsOfType<LateOnly>())
+            found.push_back(l->gameObject().name() + "L");
+        return found;
+    };
+    engine::Destroy(objects[5]);
+    StepFrames(1);
+    engine::Destroy(objects[6]->GetComponent<Plain>());
+    engine::Destroy(objects[0]);
+    StepFrames(1);
+    engine::Destroy(objects[7]);
+    engine::Destroy(objects[2]->GetComponent<LateOnly>());
+    GameObject* late = Create("late");
+    late->AddComponent<Plain>();
+    StepFrames(1);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"o1", "o2", "o3", "o4", "late", "o1L", "o3L", "o4L", "o6L"}));
+    engine::Destroy(objects[1]);
+    engine::Destroy(late);
+    StepFrames(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"o2", "o3", "o4", "o3L", "o4L", "o6L"}));
+    EXPECT_EQ(scene->ObjectCount(), 4u);
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
     GameObject* go = Create("a");
     go->SetActive(false);

@@ -228,6 +228,54 @@ TEST_F(AnimatorTest, ReceiverThatDestroysTheModelStopsEvents) {
     EXPECT_EQ(received, 1);
 }
 
+TEST_F(AnimatorTest, ATriggerSetByAnEventOrAfterQuietFramesIsTakenTheNextFrame) {
+    StepFrames(20);  // many frames with no trigger set
+    probe->onCall = [this](const std::string& name) {
+        if (name == "Begin") animator->SetTrigger("Jump");
+    };
+    animator->Play("Run");
+    StepFrames(1);  // Run's Begin sets the trigger after the frame's advance
+    EXPECT_FALSE(animator->IsInTransition());
+    probe->onCall = nullptr;
+    StepFrames(1);
+    EXPECT_EQ(animator->GetNextState().name, "Flip");
+    StepFrames(40);
+    animator->SetTrigger("Jump");
+    StepFrames(1);
+    EXPECT_EQ(animator->GetNextState().name, "Flip");
+}
+
+TEST_F(AnimatorTest, AnimatorsDestroyedOrCreatedByAnEventWaitOutTheFrameInCreationOrder) {
+    std::vector<std::string> order;
+    std::vector<engine::GameObject*> models;
+    const auto add = [&](const std::string& name) {
+        engine::GameObject* model = Create(name.c_str());
+        auto* listener = model->AddComponent<EventProbe>(std::vector<std::string>{"Begin"});
+        listener->onCall = [&order, name](const std::string&) { order.push_back(name); };
+        auto* a = model->AddComponent<Animator>();
+        a->SetController("Troop");
+        a->Play("Run");
+        models.push_back(model);
+        return listener;
+    };
+    for (int i = 0; i < 12; ++i)
+        add("m" + std::to_string(i));
+    models[0]->GetComponent<EventProbe>()->onCall = [&](const std::string&) {
+        order.push_back("m0");
+        if (order.size() > 1) return;
+        engine::Destroy(models[5]);
+        engine::Destroy(models[9]->GetComponent<Animator>());
+        add("late");
+    };
+    StepFrames(1);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m6", "m7", "m8", "m10", "m11"}));
+    order.clear();
+    StepFrames(31);  // the late one starts; a second after their start the others loop
+    EXPECT_EQ(order, (std::vector<std::string>{"late", "m0", "m1", "m2", "m3", "m4", "m6", "m7", "m8", "m10",
+                                               "m11"}));
+}
+
 TEST_F(AnimatorTest, ReenablingRestartsTheDefaultStateUnlessKept) {
     animator->Play("Run");
     animator->SetFloat("Running_Straight_Multiplier", 3.0f);
