@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "engine/core/Scene.h"
@@ -299,6 +300,14 @@ protected:
         ASSERT_EQ(Take().size(), 6u);
     }
     engine::PhysicsWorld& world() { return scene->System<engine::PhysicsWorld>(); }
+    // Runs `act` once, inside the zone's first stay from the next step on.
+    void OnFirstStay(std::function<void()> act) {
+        zoneLog->action = [act = std::move(act), done = false](const std::string& event) mutable {
+            if (event != "TriggerStay" || done) return;
+            done = true;
+            act();
+        };
+    }
 
     GameObject* zone = nullptr;
     physics_test::ContactLog* zoneLog = nullptr;
@@ -307,12 +316,7 @@ protected:
 };
 
 TEST_F(CrowdedZoneTest, ColliderLeavingInAnotherPairsStayMissesItsOwnStayOnly) {
-    bool done = false;
-    zoneLog->action = [&](const std::string& event) {
-        if (event != "TriggerStay" || done) return;
-        done = true;
-        colliders[2]->SetEnabled(false);
-    };
+    OnFirstStay([&] { colliders[2]->SetEnabled(false); });
     StepFrames(1);
     EXPECT_EQ(Take(), (Journal{"zone.TriggerStay(first)", "zone.TriggerExit(last)", "first.TriggerStay(zone)",
                                "zone.TriggerStay(middle)", "middle.TriggerStay(zone)"}));
@@ -328,14 +332,11 @@ TEST_F(CrowdedZoneTest, StepRunFromACallbackIsSeenByTheRestOfTheOuterStep) {
     // Inside the first stay, the last member walks off and a step runs: it exits the last member's
     // contact, which the outer step then no longer has, and a member that leaves afterwards still
     // hears nothing more.
-    bool done = false;
-    zoneLog->action = [&](const std::string& event) {
-        if (event != "TriggerStay" || done) return;
-        done = true;
+    OnFirstStay([&] {
         members[2]->transform().SetPosition({10, 0, 0});
         world().Step(kStep);
         colliders[1]->SetEnabled(false);
-    };
+    });
     StepFrames(1);
     EXPECT_EQ(Take(),
               (Journal{"zone.TriggerStay(first)", "zone.TriggerExit(last)", "last.TriggerExit(zone)",
@@ -352,13 +353,10 @@ TEST_F(CrowdedZoneTest, StepRunFromACallbackIsSeenByTheRestOfTheOuterStep) {
 }
 
 TEST_F(CrowdedZoneTest, PairExitedByAStepRunFromACallbackHearsNoLaterStay) {
-    bool done = false;
-    zoneLog->action = [&](const std::string& event) {
-        if (event != "TriggerStay" || done) return;
-        done = true;
+    OnFirstStay([&] {
         members[2]->transform().SetPosition({10, 0, 0});
         world().Step(kStep);
-    };
+    });
     StepFrames(1);
     // The outer step found the last member still in; the nested one exited it first.
     EXPECT_EQ(Take(),
@@ -374,12 +372,7 @@ TEST_F(CrowdedZoneTest, PairEnteredByAStepRunFromACallbackIsNotEnteredAgain) {
     StepFrames(1);
     Take();
     members[2]->transform().SetPosition({0, 0, 0});
-    bool done = false;
-    zoneLog->action = [&](const std::string& event) {
-        if (event != "TriggerStay" || done) return;
-        done = true;
-        world().Step(kStep);
-    };
+    OnFirstStay([&] { world().Step(kStep); });
     StepFrames(1);
     // Both steps found the last member entering; the nested one entered it first.
     EXPECT_EQ(Take(),
@@ -480,13 +473,10 @@ TEST_F(CrowdedZoneTest, DisabledHandlersHearContactsAndDestroyedOnesDoNot) {
     // first stay: the switched-off one still hears its stay, the destroyed one nothing more.
     auto* firstLog = members[0]->GetComponent<physics_test::ContactLog>();
     auto* middleLog = members[1]->GetComponent<physics_test::ContactLog>();
-    bool done = false;
-    zoneLog->action = [&](const std::string& event) {
-        if (event != "TriggerStay" || done) return;
-        done = true;
+    OnFirstStay([&] {
         firstLog->SetEnabled(false);
         engine::Destroy(middleLog);
-    };
+    });
     StepFrames(1);
     EXPECT_EQ(Take(),
               (Journal{"zone.TriggerStay(first)", "first.TriggerStay(zone)", "zone.TriggerStay(middle)",
