@@ -137,7 +137,7 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
     // own, which lays `current` out afresh; after that each event finds its contact by key.
     const std::uint64_t layout = ++layouts;
     for (const DueExit& e : events.exits) {
-        Contact* c = layouts == layout ? &current[e.at] : FindLive(e.contact.key);
+        Contact* c = Locate(layout, e.at, e.contact.key);
         if (!c || c->state != State::Live || c->kind != e.contact.kind) continue;
         Exit(*c);
         DeliverBoth(Phase::Exit, e.contact.kind, *e.contact.a, *e.contact.b, nullptr);
@@ -162,7 +162,7 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
             DeliverEnter(*c, pair.points);
             continue;
         }
-        Contact* c = layouts == layout ? &current[touch.at] : FindLive({a.serial(), b.serial()});
+        Contact* c = Locate(layout, touch.at, {a.serial(), b.serial()});
         if (!c || c->state != State::Live || c->kind != pair.kind) continue;
         // Each side is checked valid before its first call.
         DeliverBoth(Phase::Stay, pair.kind, a, b, &pair.points);
@@ -217,6 +217,10 @@ ContactTracker::Contact* ContactTracker::FindLive(const Key& key) {
     return nullptr;
 }
 
+ContactTracker::Contact* ContactTracker::Locate(std::uint64_t layout, std::size_t at, const Key& key) {
+    return layouts == layout ? &current[at] : FindLive(key);
+}
+
 ContactTracker::Contact& ContactTracker::Insert(const Contact& contact) {
     auto at = std::upper_bound(current.begin(), current.end(), contact.key,
                                [](const Key& k, const Contact& c) { return k < c.key; });
@@ -250,7 +254,7 @@ void ContactTracker::DeliverEnter(Contact& contact, const std::vector<ContactPoi
     const std::size_t at = static_cast<std::size_t>(&contact - current.data());
     const std::uint64_t layout = layouts;
     SendToSide(Phase::Enter, kind, a, b, &points, true, bothValid);
-    Contact* now = layouts == layout ? &current[at] : FindLive(key);
+    Contact* now = Locate(layout, at, key);
     if (!now || now->state != State::Live || !bothValid()) return;
     now->enteredB = true;
     SendToSide(Phase::Enter, kind, b, a, &points, false, bothValid);

@@ -89,6 +89,9 @@ private:
     void Merge(const std::vector<ContactPair>& found, Events& events);
     // The live contact of a key, or null (a binary search, after a nested step re-laid `current`).
     Contact* FindLive(const Key& key);
+    // The contact laid out at `at` while `current` still has layout `layout`; after a new layout,
+    // the live contact of `key` (or null).
+    Contact* Locate(std::uint64_t layout, std::size_t at, const Key& key);
     Contact& Insert(const Contact& contact);
     void Enter(Contact& contact);
     void Exit(Contact& contact);
