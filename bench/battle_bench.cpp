@@ -4,6 +4,8 @@
 // - sim_s_per_wall_s: simulated seconds per wall-clock second of the stepped frames (scene building
 //   and teardown are not timed);
 // - sim_s: simulated seconds of one level;
+// - run_us, approach_us, fight_us: wall microseconds per frame while the crowd runs the track, while
+//   it walks between the castle's detectors and deploys, and while the battle is fought;
 // - peak_rss_MB: the process's peak resident memory so far (it only grows, so later sizes include the
 //   earlier ones' peak).
 
@@ -117,12 +119,25 @@ struct LevelScene {
         crowd->UpdateAllCrowdData();
     }
 
+    // Where the level is: on the track, at the castle before the fight, or fighting.
+    enum Phase { kRun, kApproach, kFight, kPhases };
+    Phase CurrentPhase() const {
+        if (master->gameStates != GAME_STATES::ENDGAME) return kRun;
+        return master->endgameStates == ENDGAME_STATES::FIGHTING ? kFight : kApproach;
+    }
+
     // Steps until the castle battle is decided (or the run is lost, or the limit); simulated seconds.
+    // Each frame's wall time is added to the phase the frame began in.
     double PlayToBattleEnd() {
         const double start = scene->time().time;
         bool reachedCastle = false;
         while (scene->time().time - start < kLevelLimit) {
+            const Phase phase = CurrentPhase();
+            const auto begin = std::chrono::steady_clock::now();
             scene->Step();
+            phaseWall[phase] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            ++phaseFrames[phase];
             if (master->gameStates == GAME_STATES::ENDGAME) reachedCastle = true;
             if (reachedCastle && master->gameStates == GAME_STATES::MENU) break;
             if (master->losePanelPending()) break;
@@ -135,6 +150,8 @@ struct LevelScene {
     AlliesController* crowd = nullptr;
     LevelController* builder = nullptr;
     engine::ScriptedFinger* finger = nullptr;
+    double phaseWall[kPhases] = {};
+    long phaseFrames[kPhases] = {};
 };
 
 double PeakResidentMegabytes() {
@@ -151,6 +168,8 @@ void CastleLevel(benchmark::State& state) {
     double simulated = 0.0;
     double wall = 0.0;
     double lastLevel = 0.0;
+    double phaseWall[LevelScene::kPhases] = {};
+    long phaseFrames[LevelScene::kPhases] = {};
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<LevelScene>(static_cast<int>(state.range(0)));
@@ -159,12 +178,19 @@ void CastleLevel(benchmark::State& state) {
         lastLevel = level->PlayToBattleEnd();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         simulated += lastLevel;
+        for (int p = 0; p < LevelScene::kPhases; ++p) {
+            phaseWall[p] += level->phaseWall[p];
+            phaseFrames[p] += level->phaseFrames[p];
+        }
         state.PauseTiming();
         level.reset();
         state.ResumeTiming();
     }
     state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["sim_s"] = lastLevel;
+    const char* phaseNames[LevelScene::kPhases] = {"run_us", "approach_us", "fight_us"};
+    for (int p = 0; p < LevelScene::kPhases; ++p)
+        state.counters[phaseNames[p]] = phaseFrames[p] > 0 ? 1e6 * phaseWall[p] / phaseFrames[p] : 0.0;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     engine::TemplateRegistry::Clear();
     engine::Prefs::Install(nullptr);
