@@ -129,20 +129,22 @@ private:
     // Brings the cached world pose up to date (parents first).
     void RefreshWorld() const;
 
-    GameObject* owner;
+    // What a check for a change reads comes first, next to the owner's layer (a collider's check
+    // reads both).
     Transform* parentTransform = nullptr;
     // World pose cache: valid while the local pose and parent are unchanged (`localChanged` false)
     // and the parent's count is the one it was derived from. `changes` counts its recomputations.
     mutable std::uint64_t changes = 0;
     mutable std::uint64_t parentChanges = 0;
-    // The same for the rotation and scale part of the world pose (matrix columns, rotation, scale):
-    // an object whose parent only moved keeps its own and derives only its position.
-    mutable std::uint64_t linearChanges = 0;
-    mutable std::uint64_t parentLinearChanges = 0;
     mutable bool localChanged = true;
     // The rotation and scale columns of the local matrix, valid while `axesStale` is false (set too
     // when the parent changes, so the rotation and scale part is derived afresh).
     mutable bool axesStale = true;
+    // The same as `changes` for the rotation and scale part of the world pose (matrix columns,
+    // rotation, scale): an object whose parent only moved keeps its own and derives only its position.
+    mutable std::uint64_t linearChanges = 0;
+    mutable std::uint64_t parentLinearChanges = 0;
+    GameObject* owner;
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};
