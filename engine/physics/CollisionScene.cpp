@@ -509,6 +509,7 @@ void CollisionScene::Sync() {
     constexpr std::size_t kCollidersAhead = 4;
     constexpr std::size_t kLeavesAhead = 2;
     const std::size_t count = proxies.size();
+    const bool noBodies = bodies.empty();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kProxiesAhead < count) {
             ColliderProxy& later = *proxies[i + kProxiesAhead];
@@ -535,9 +536,16 @@ void CollisionScene::Sync() {
         hint.moved = false;
         if (proxy->parked) continue;
         if (matrixChanged) proxy->changedAt = detections;
-        if (Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy);
-        if (proxy->sweeps) sweepers.push_back(proxy);
         const Collider& c = *proxy->collider;
+        // Most colliders keep their rules from step to step: with no body to look for, the same
+        // layer under the same matrix, trigger flag and sweep, a refresh would change nothing.
+        const bool sweeps =
+            proxy->kind == ColliderShape::Kind::Sphere && static_cast<const SphereCollider&>(c).sweep;
+        const bool rulesKept = noBodies && !proxy->body && proxy->layer == proxy->owner->layer() &&
+                               proxy->matrixVersion == layerMatrixVersion && proxy->trigger == c.isTrigger &&
+                               proxy->sweeps == sweeps;
+        if (!rulesKept && Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy);
+        if (proxy->sweeps) sweepers.push_back(proxy);
         const Transform& transform = proxy->owner->transform();
         const std::uint64_t changes = transform.changeCount();
         const ColliderShape local = LocalShapeOf(c, proxy->kind);
@@ -580,7 +588,10 @@ void CollisionScene::Pose(ColliderProxy& proxy, const Transform::WorldPose& pose
                           bool inWorld) {
     const Collider& c = *proxy.collider;
     ColliderShape scaled = local.Scaled(pose.scale);
-    glm::vec3 origin = glm::vec3(pose.matrix * glm::vec4(c.center, 1.0f));
+    // The matrix applied to the point (centre, 1), summed in the order of the full product.
+    const glm::mat4& m = pose.matrix;
+    glm::vec3 origin = (glm::vec3(m[0]) * c.center.x + glm::vec3(m[1]) * c.center.y) +
+                       (glm::vec3(m[2]) * c.center.z + glm::vec3(m[3]));
     proxy.posedCenter = origin;
     glm::quat q = pose.rotation;
     if (proxy.sweeps && scaled.kind == ColliderShape::Kind::Sphere) {
