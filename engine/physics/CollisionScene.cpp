@@ -271,7 +271,7 @@ private:
         const bool zeroFirst = p0.serial < p1.serial;
         const ColliderProxy& a = zeroFirst ? p0 : p1;
         const ColliderProxy& b = zeroFirst ? p1 : p0;
-        ContactPair found{a.collider, b.collider, kind, a.body, b.body, {}};
+        ContactPair found{a.collider, b.collider, kind, a.body, b.body, {}, a.serial, b.serial};
         bool touching = false;
         for (int m = 0; m < manifolds.size(); ++m) {
             const btPersistentManifold& manifold = *manifolds[m];
