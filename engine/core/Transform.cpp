@@ -168,14 +168,8 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return worldMatrix;
 }
 
-std::uint64_t Transform::changeCount() const {
-    // Read clean, so the next change marks it stale again and moves the count on.
-    RefreshWorld();
-    return changes;
-}
-
 Transform::WorldPose Transform::worldPose() const {
-    RefreshWorld();
+    if (!WorldPoseCurrent()) RefreshWorld();
     return {worldMatrix, worldRotation, worldScale, changes};
 }
 

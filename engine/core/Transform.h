@@ -96,7 +96,11 @@ public:
     // A number that changes whenever the world pose may have changed since it was last read: a
     // change of this transform's local pose or parent, or of any ancestor's. Equal readings mean an
     // unchanged world pose, so a system can skip work for objects that did not move.
-    [[nodiscard]] std::uint64_t changeCount() const;
+    [[nodiscard]] std::uint64_t changeCount() const {
+        // Read clean, so the next change marks it stale again and moves the count on.
+        if (!WorldPoseCurrent()) RefreshWorld();
+        return changes;
+    }
     // Asks for the memory changeCount() reads ahead of its use (a loop over many transforms).
     void PrefetchChangeCount() const { __builtin_prefetch(&changes); }
     // Asks for the memory a child's world pose is derived from (this one's cached world pose).
@@ -128,21 +132,33 @@ private:
     void MarkChanged() { localChanged = true; }
     // Brings the cached world pose up to date (parents first).
     void RefreshWorld() const;
+    // Whether the cached world pose is up to date: nothing changed up the chain since it was derived
+    // (RefreshWorld would then do nothing).
+    [[nodiscard]] bool WorldPoseCurrent() const {
+        for (const Transform* t = this;; t = t->parentTransform) {
+            if (t->localChanged) return false;
+            const Transform* parent = t->parentTransform;
+            if (!parent) return true;
+            if (t->parentChanges != parent->changes) return false;
+        }
+    }
 
-    GameObject* owner;
+    // What a check for a change reads comes first, next to the owner's layer (a collider's check
+    // reads both).
     Transform* parentTransform = nullptr;
     // World pose cache: valid while the local pose and parent are unchanged (`localChanged` false)
     // and the parent's count is the one it was derived from. `changes` counts its recomputations.
     mutable std::uint64_t changes = 0;
     mutable std::uint64_t parentChanges = 0;
-    // The same for the rotation and scale part of the world pose (matrix columns, rotation, scale):
-    // an object whose parent only moved keeps its own and derives only its position.
-    mutable std::uint64_t linearChanges = 0;
-    mutable std::uint64_t parentLinearChanges = 0;
     mutable bool localChanged = true;
     // The rotation and scale columns of the local matrix, valid while `axesStale` is false (set too
     // when the parent changes, so the rotation and scale part is derived afresh).
     mutable bool axesStale = true;
+    // The same as `changes` for the rotation and scale part of the world pose (matrix columns,
+    // rotation, scale): an object whose parent only moved keeps its own and derives only its position.
+    mutable std::uint64_t linearChanges = 0;
+    mutable std::uint64_t parentLinearChanges = 0;
+    GameObject* owner;
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};

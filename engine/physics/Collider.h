@@ -37,11 +37,6 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    // Offset of the shape's centre in the object's local space (so it moves with the object's scale).
-    glm::vec3 center{0.0f};
-    // A trigger reports trigger enter/stay/exit and never pushes bodies.
-    bool isTrigger = false;
-
     // The enabled rigid body on this object or on its nearest ancestor, or null (a static collider).
     [[nodiscard]] Rigidbody* attachedRigidbody() const {
         // In a world without enabled bodies there is nothing to look for (the common case).
@@ -77,6 +72,13 @@ private:
     ColliderProxy* proxy = nullptr;  // owned by the physics world from the first enable to destruction
     // The enabled bodies of the world that holds `proxy` (null while it holds none).
     const std::vector<Rigidbody*>* worldBodies = nullptr;
+
+public:
+    // Declared last, so that they lie beside the shape's own fields: a physics step reads them all.
+    // Offset of the shape's centre in the object's local space (so it moves with the object's scale).
+    glm::vec3 center{0.0f};
+    // A trigger reports trigger enter/stay/exit and never pushes bodies.
+    bool isTrigger = false;
 };
 
 // A box of `size` (local units) around `center`.

@@ -271,7 +271,7 @@ private:
         const bool zeroFirst = p0.serial < p1.serial;
         const ColliderProxy& a = zeroFirst ? p0 : p1;
         const ColliderProxy& b = zeroFirst ? p1 : p0;
-        ContactPair found{a.collider, b.collider, kind, a.body, b.body, {}};
+        ContactPair found{a.collider, b.collider, kind, a.body, b.body, {}, a.serial, b.serial};
         bool touching = false;
         for (int m = 0; m < manifolds.size(); ++m) {
             const btPersistentManifold& manifold = *manifolds[m];
@@ -346,6 +346,11 @@ void* ShapeRoomOf(ColliderProxy& proxy) {
     return static_cast<ProxyBlock&>(proxy).shapeRoom;
 }
 
+// Where a proxy's Bullet object lives, known without reading the proxy.
+btCollisionObject* ObjectOf(ColliderProxy& proxy) {
+    return &static_cast<ProxyBlock&>(proxy).bulletObject;
+}
+
 }  // namespace
 
 void CollisionScene::ProxyDelete::operator()(ColliderProxy* proxy) const {
@@ -370,6 +375,7 @@ ColliderProxy* CollisionScene::Add(Collider& collider) {
     proxy->queueIndex = queue.size();
     queue.push_back(proxy.get());
     proxies.push_back(std::move(proxy));
+    lookahead.emplace_back();
     return proxies.back().get();
 }
 
@@ -414,8 +420,10 @@ void CollisionScene::Remove(ColliderProxy* proxy) {
     if (index + 1 != proxies.size()) {
         std::swap(proxies[index], proxies.back());
         proxies[index]->index = index;
+        lookahead[index] = lookahead.back();
     }
     proxies.pop_back();
+    lookahead.pop_back();
 }
 
 void CollisionScene::Park(ColliderProxy& proxy) {
@@ -494,55 +502,59 @@ void CollisionScene::Sync() {
     repairs.clear();
     sweepers.clear();
     // The colliders lie all over memory: each one's proxy, then its collider and object, then what
-    // those point to, are fetched a few turns before their check.
+    // those point to, are fetched a few turns before their check. One posed at the last sync most
+    // likely moves again; what posing it reads is fetched from the hints kept in `lookahead`, read
+    // in order, so nothing waits for the proxy to arrive first.
     constexpr std::size_t kProxiesAhead = 8;
     constexpr std::size_t kCollidersAhead = 4;
-    constexpr std::size_t kHandlesAhead = 3;
-    constexpr std::size_t kLeavesAhead = 1;
+    constexpr std::size_t kLeavesAhead = 2;
     const std::size_t count = proxies.size();
+    const bool noBodies = bodies.empty();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kProxiesAhead < count) {
-            const char* later = reinterpret_cast<const char*>(proxies[i + kProxiesAhead].get());
-            Prefetch(later);
-            Prefetch(later + 64);
-        }
-        if (i + kCollidersAhead < count) {
-            const ColliderProxy& next = *proxies[i + kCollidersAhead];
-            PrefetchCollider(next);
-            // One posed at the last sync most likely moves again: its Bullet object and shape are
-            // read for its new bounds.
-            if (next.changedAt + 1 >= detections) {
-                PrefetchObject(next.object);
-                Prefetch(reinterpret_cast<const char*>(next.object) + 320);  // its pose's revision
-                Prefetch(next.shape);
+            ColliderProxy& later = *proxies[i + kProxiesAhead];
+            const char* at = reinterpret_cast<const char*>(&later);
+            Prefetch(at);
+            Prefetch(at + 64);
+            const Lookahead& hint = lookahead[i + kProxiesAhead];
+            if (hint.moved) {
+                Prefetch(at + 128);
+                PrefetchObject(ObjectOf(later));
+                Prefetch(reinterpret_cast<const char*>(ObjectOf(later)) + 320);  // its pose's revision
+                Prefetch(ShapeRoomOf(later));
+                LayeredBroadphase::PrefetchProxy(hint.handle);
+                if (hint.parent) hint.parent->PrefetchWorldPose();
             }
         }
-        if (i + kHandlesAhead < count) {
-            // Then its broadphase handle and tree leaf, and the parent's world pose it is posed from.
-            const ColliderProxy& next = *proxies[i + kHandlesAhead];
-            if (next.changedAt + 1 >= detections) {
-                LayeredBroadphase::PrefetchProxy(next.object->getBroadphaseHandle());
-                if (const Transform* parent = next.owner->transform().parent()) parent->PrefetchWorldPose();
-            }
-        }
+        if (i + kCollidersAhead < count) PrefetchCollider(*proxies[i + kCollidersAhead]);
         if (i + kLeavesAhead < count) {
-            const ColliderProxy& next = *proxies[i + kLeavesAhead];
-            if (next.changedAt + 1 >= detections)
-                LayeredBroadphase::PrefetchLeaf(next.object->getBroadphaseHandle());
+            const Lookahead& hint = lookahead[i + kLeavesAhead];
+            if (hint.moved) LayeredBroadphase::PrefetchLeaf(hint.handle);
         }
         ColliderProxy* proxy = proxies[i].get();
+        Lookahead& hint = lookahead[i];
+        hint.moved = false;
         if (proxy->parked) continue;
         if (matrixChanged) proxy->changedAt = detections;
-        if (Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy);
-        if (proxy->sweeps) sweepers.push_back(proxy);
         const Collider& c = *proxy->collider;
-        const std::uint64_t changes = proxy->owner->transform().changeCount();
+        // Most colliders keep their rules from step to step: with no body to look for, the same
+        // layer under the same matrix, trigger flag and sweep, a refresh would change nothing.
+        const bool sweeps =
+            proxy->kind == ColliderShape::Kind::Sphere && static_cast<const SphereCollider&>(c).sweep;
+        const bool rulesKept = noBodies && !proxy->body && proxy->layer == proxy->owner->layer() &&
+                               proxy->matrixVersion == layerMatrixVersion && proxy->trigger == c.isTrigger &&
+                               proxy->sweeps == sweeps;
+        if (!rulesKept && Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy);
+        if (proxy->sweeps) sweepers.push_back(proxy);
+        const Transform& transform = proxy->owner->transform();
+        const std::uint64_t changes = transform.changeCount();
         const ColliderShape local = LocalShapeOf(c, proxy->kind);
         const bool sweepMoved = proxy->sweeps && proxy->sweepFrom != proxy->sweptFrom;
         if (changes == proxy->transformChanges && local == proxy->localShape && c.center == proxy->center &&
             !sweepMoved)
             continue;
-        Pose(*proxy, proxy->owner->transform().worldPose(), local, true);
+        Pose(*proxy, transform.worldPose(), local, true);
+        hint = {transform.parent(), proxy->object->getBroadphaseHandle(), true};
     }
     if (matrixChanged) {
         for (auto& proxy : proxies)
@@ -576,7 +588,10 @@ void CollisionScene::Pose(ColliderProxy& proxy, const Transform::WorldPose& pose
                           bool inWorld) {
     const Collider& c = *proxy.collider;
     ColliderShape scaled = local.Scaled(pose.scale);
-    glm::vec3 origin = glm::vec3(pose.matrix * glm::vec4(c.center, 1.0f));
+    // The matrix applied to the point (centre, 1), summed in the order of the full product.
+    const glm::mat4& m = pose.matrix;
+    glm::vec3 origin = (glm::vec3(m[0]) * c.center.x + glm::vec3(m[1]) * c.center.y) +
+                       (glm::vec3(m[2]) * c.center.z + glm::vec3(m[3]));
     proxy.posedCenter = origin;
     glm::quat q = pose.rotation;
     if (proxy.sweeps && scaled.kind == ColliderShape::Kind::Sphere) {

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 
 struct btCollisionAlgorithmCreateFunc;
+struct btBroadphaseProxy;
 class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
@@ -24,11 +25,13 @@ class GameObject;
 class LayeredBroadphase;
 class Rigidbody;
 
-// The Bullet object of one registered collider and what it was last posed from. What every pair
-// test and every step's check reads comes first, in one cache line.
+// The Bullet object of one registered collider and what it was last posed from. The first cache
+// line holds what every pair test and every step's check of an unmoved collider read; the second
+// what that check compares the collider with; the rest is read when it is posed.
 struct alignas(64) ColliderProxy {
     // The collider's object and serial, kept here for the pair tests.
     const GameObject* owner = nullptr;
+    Collider* collider = nullptr;
     // Contact rules of this step.
     Rigidbody* body = nullptr;
     std::uint64_t serial = 0;
@@ -49,20 +52,20 @@ struct alignas(64) ColliderProxy {
     bool parked = false;
     // Swept spheres: see sweepFrom.
     bool sweeps = false;
-    Collider* collider = nullptr;
 
     // Last pose source, so unchanged colliders skip the broadphase update.
     std::uint64_t transformChanges = 0;
+    std::uint64_t matrixVersion = ~std::uint64_t{0};  // of the layer matrix touchesLayers was read from
     glm::vec3 center{0.0f};
     ColliderShape localShape;
     // The kind of the collider's shape, fixed by its class.
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
+
     // Its Bullet object and shape, which live in one block with the proxy (see CollisionScene::Add).
     btCollisionObject* object = nullptr;
     btCollisionShape* shape = nullptr;
     ColliderShape worldShape;
-    std::size_t index = 0;                            // place in CollisionScene::proxies
-    std::uint64_t matrixVersion = ~std::uint64_t{0};  // of the layer matrix touchesLayers was read from
+    std::size_t index = 0;  // place in CollisionScene::proxies
     // Swept spheres: the world centre at the last physics step, and the one the posed shape starts at.
     glm::vec3 sweepFrom{0.0f};
     glm::vec3 sweptFrom{0.0f};
@@ -142,6 +145,15 @@ private:
         void operator()(ColliderProxy* proxy) const;
     };
     std::vector<std::unique_ptr<ColliderProxy, ProxyDelete>> proxies;
+    // Per proxy, at its place in `proxies`: whether the last Sync posed it, and then its parent
+    // transform and broadphase handle, which the next Sync fetches ahead of posing it again. A
+    // parent hint may be out of date (it is only ever fetched, never read).
+    struct Lookahead {
+        const Transform* parent = nullptr;
+        const btBroadphaseProxy* handle = nullptr;
+        bool moved = false;
+    };
+    std::vector<Lookahead> lookahead;
     std::size_t parkedCount = 0;
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;

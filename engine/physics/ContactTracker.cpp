@@ -22,6 +22,14 @@ glm::vec3 VelocityOf(const Collider& c) {
     return body ? body->velocity : glm::vec3(0.0f);
 }
 
+// Asks for what a delivery reads of an object ahead of it: its components and contact hooks.
+void PrefetchComponents(const GameObject& go) {
+    const auto& components = go.Components();
+    __builtin_prefetch(&components);
+    __builtin_prefetch(reinterpret_cast<const char*>(&components) +
+                       sizeof(components));  // the hooks after it
+}
+
 // What `self` learns about `other`; pair normals point from b towards a, so b's side flips them.
 Collision MakeCollision(const Collider& self, Collider& other, const std::vector<ContactPoint>* points,
                         bool selfIsA) {
@@ -142,7 +150,19 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
         Exit(*c);
         DeliverBoth(Phase::Exit, e.contact.kind, *e.contact.a, *e.contact.b, nullptr);
     }
+    // The colliders of the pairs lie all over memory: each pair's two are fetched a few pairs
+    // ahead, then their objects' components.
+    constexpr std::size_t kCollidersAhead = 4;
+    constexpr std::size_t kObjectsAhead = 2;
     for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i + kCollidersAhead < found.size()) {
+            found[i + kCollidersAhead].a->Prefetch();
+            found[i + kCollidersAhead].b->Prefetch();
+        }
+        if (i + kObjectsAhead < found.size()) {
+            PrefetchComponents(found[i + kObjectsAhead].a->gameObject());
+            PrefetchComponents(found[i + kObjectsAhead].b->gameObject());
+        }
         const ContactPair& pair = found[i];
         const Touch& touch = events.touches[i];
         Collider& a = *pair.a;
@@ -153,7 +173,7 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
             if (layouts == layout) {
                 c = &current[touch.at];
             } else {
-                const Key key{a.serial(), b.serial()};
+                const Key key{pair.serialA, pair.serialB};
                 if (FindLive(key)) continue;
                 c = &Insert({key, &a, &b, pair.kind, State::Pending});
             }
@@ -162,7 +182,7 @@ void ContactTracker::Process(const std::vector<ContactPair>& found) {
             DeliverEnter(*c, pair.points);
             continue;
         }
-        Contact* c = Locate(layout, touch.at, {a.serial(), b.serial()});
+        Contact* c = Locate(layout, touch.at, {pair.serialA, pair.serialB});
         if (!c || c->state != State::Live || c->kind != pair.kind) continue;
         // Each side is checked valid before its first call.
         DeliverBoth(Phase::Stay, pair.kind, a, b, &pair.points);
@@ -185,7 +205,7 @@ void ContactTracker::Merge(const std::vector<ContactPair>& found, Events& events
         }
     };
     for (const ContactPair& pair : found) {
-        const Key key{pair.a->serial(), pair.b->serial()};
+        const Key key{pair.serialA, pair.serialB};
         exitUpTo([&](const Key& k) { return k < key; });
         // A key may stand more than once, at most once live (the others exited or left).
         const Contact* match = nullptr;

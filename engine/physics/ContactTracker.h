@@ -22,6 +22,10 @@ struct ContactPair {
     Rigidbody* bodyA = nullptr;  // attached bodies at detection time
     Rigidbody* bodyB = nullptr;
     std::vector<ContactPoint> points;  // solid contacts only; normals point from b towards a
+    // The serials of a and b, so the pairs are matched with the contacts without reading the
+    // colliders.
+    std::uint64_t serialA = 0;
+    std::uint64_t serialB = 0;
 };
 
 // Turns the pairs found step after step into enter, stay and exit callbacks. Every callback goes
