@@ -49,7 +49,9 @@ void EnemyColliderHandle::OnTriggerEnter(engine::Collider& other) {
         engine::Destroy(&bullet);
         return;
     }
-    if (auto* bonusEnemy = gameObject().GetComponentInParent<EnemyLevelBonus>()) ++bonusEnemy->damageCount;
+    if (EnemyLevelBonus::AnyExists())
+        if (auto* bonusEnemy = gameObject().GetComponentInParent<EnemyLevelBonus>())
+            ++bonusEnemy->damageCount;
     BloodFXDelayer* delayer = Delayer();
     if (delayer && delayer->IncreasePlayingEnemyBloodFx()) PlayBlood();
     const auto* controller = bullet.GetComponent<BulletController>();

@@ -148,7 +148,8 @@ void AllyCollidingHandler::SmashObstacle(engine::Collider& obstaclePart) {
 }
 
 void AllyCollidingHandler::TakeBullet(engine::GameObject& bullet) {
-    if (auto* bonusAlly = gameObject().GetComponentInParent<AllyLevelBonus>()) ++bonusAlly->damageCount;
+    if (AllyLevelBonus::AnyExists())
+        if (auto* bonusAlly = gameObject().GetComponentInParent<AllyLevelBonus>()) ++bonusAlly->damageCount;
     BloodFXDelayer* delayer = Delayer();
     if (delayer && delayer->IncreasePlayingAllyBloodFx()) {
         engine::GameObject* blood = bloodFx.Get();
