@@ -153,7 +153,9 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
         engine::Destroy(_bullet);
         return;
     }
-    _bullet->transform().SetParent(&transform());
+    // A bullet stays a child of the pool while it flies, so normally only one moved elsewhere comes
+    // back; the order of the pool's children is not kept (nothing reads it).
+    if (_bullet->transform().parent() != &transform()) _bullet->transform().SetParent(&transform());
     // A parked bullet is in use nowhere: a bullet of another colour leaves its own pool's list too,
     // so that pool's desSpawnAllUse cannot pull it back out of this free list.
     // Only the list that recorded it holds it.
