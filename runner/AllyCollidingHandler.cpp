@@ -9,6 +9,7 @@
 #include "battle/CharactersDeathFX.h"
 #include "battle/PoolingBullet.h"
 #include "core/AudioManager.h"
+#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "core/Utilities.h"
 #include "engine/core/Layers.h"
@@ -156,7 +157,7 @@ void AllyCollidingHandler::TakeBullet(engine::GameObject& bullet) {
         if (auto* particles = blood ? blood->GetComponent<engine::ParticleSystem>() : nullptr)
             particles->Play();
     }
-    const auto* controller = bullet.GetComponent<BulletController>();
+    const auto* controller = ExactComponent<BulletController>(bullet);
     const bool blue = controller && controller->bulletType == BulletType::BLUE;
     if (PoolingBullet* pools = PoolingBullet::Instance)
         pools->DeSpawnBullet(&bullet, blue ? BulletPoolType::Blue : BulletPoolType::Normal);
