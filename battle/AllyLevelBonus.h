@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/AnimationStates.h"
+#include "battle/InstanceCount.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -38,10 +39,15 @@ public:
     // The hit limit of this fighter (15, or 200 for the hero).
     [[nodiscard]] int HitLimit() const { return isMainChar ? kHeroHitLimit : kAllyHitLimit; }
 
+    // True while any AllyLevelBonus exists (alive or destroyed this frame): none means no hit box has one
+    // among its parents.
+    [[nodiscard]] static bool AnyExists() { return InstanceCount<AllyLevelBonus>::Any(); }
+
 protected:
     void Update() override;
 
 private:
     engine::Routine ShootAgain(double delay);
     void DieByHits();
+    InstanceCount<AllyLevelBonus> counted;
 };

@@ -12,6 +12,7 @@
 #include "battle/CharactersDeathFX.h"
 #include "battle/PoolEnemy.h"
 #include "core/AudioManager.h"
+#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
@@ -74,28 +75,41 @@ glm::vec3 PositionOr(const engine::Ref<engine::GameObject>& anchor, const glm::v
 // at every death, which would otherwise pile up a dozen turns per fighter).
 void FacePoint(BaseEnemyObj& fighter, const glm::vec3& point, float seconds) {
     engine::Transform& body = fighter.transform();
+    const glm::vec3 at = body.position();
     glm::vec3 level = point;
-    level.y = body.position().y;
-    if (glm::length(level - body.position()) < 1e-4f) return;
+    level.y = at.y;
+    if (glm::length(level - at) < 1e-4f) return;
     fighter.aimTurn = engine::Tweens::LookAt(body, level, seconds).Supersede(fighter.aimTurn);
 }
 
+// The sum of one field over the live records of `list`, in list order (as the side totals add it).
+template <float BaseEnemyObj::*Field>
+float SumOf(const BattleController::RecordList& list) {
+    float sum = 0.0f;
+    for (const BattleController::RecordRef& ref : list)
+        if (const BaseEnemyObj* record = ref.Get()) sum += record->*Field;
+    return sum;
+}
+
 BaseEnemyObj* RecordOf(engine::GameObject& member) {
-    if (auto* record = member.GetComponent<BaseEnemyObj>()) return record;
+    if (auto* record = ExactComponent<BaseEnemyObj>(member)) return record;
     engine::Log::Debug("checkplay: crowd member '" + member.name() + "' has no fighter record; one is added");
     return member.AddComponent<BaseEnemyObj>();
 }
 
-void RemoveRecord(BattleController::RecordList& list, const BaseEnemyObj* record) {
+// Drops every entry of `list` that reads the live object `record` (compared by address first, so
+// the other entries' handles are not read).
+template <class List, class T>
+void RemoveEntries(List& list, const T* record) {
     list.erase(
-        std::remove_if(list.begin(), list.end(),
-                       [record](const BattleController::RecordRef& ref) { return ref.Get() == record; }),
+        std::remove_if(list.begin(), list.end(), [record](const auto& ref) { return ref.Reads(record); }),
         list.end());
 }
 
 void DropDead(BattleController::RecordList& list) {
-    for (size_t i = list.size(); i-- > 0;)
-        if (!list[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const BattleController::RecordRef& ref) { return !ref; }),
+        list.end());
 }
 
 int AtkLevel() {
@@ -162,22 +176,22 @@ BattleBalance::Records BattleController::Live(const RecordList& list) {
 }
 
 float BattleController::GetAllyCrowdHP() const {
-    return BattleBalance::TotalsOf(Live(allyCrowd)).hp;
+    return SumOf<&BaseEnemyObj::blood>(allyCrowd);
 }
 float BattleController::GetAllyCrowdArmor() const {
-    return BattleBalance::TotalsOf(Live(allyCrowd)).armor;
+    return SumOf<&BaseEnemyObj::armor>(allyCrowd);
 }
 float BattleController::GetAllyCrowdDPS() const {
-    return BattleBalance::TotalsOf(Live(allyCrowd)).dps;
+    return SumOf<&BaseEnemyObj::power>(allyCrowd);
 }
 float BattleController::GetEnemyCrowdHP() const {
-    return BattleBalance::TotalsOf(Live(enemyCrowd)).hp;
+    return SumOf<&BaseEnemyObj::blood>(enemyCrowd);
 }
 float BattleController::GetEnemyCrowdArmor() const {
-    return BattleBalance::TotalsOf(Live(enemyCrowd)).armor;
+    return SumOf<&BaseEnemyObj::armor>(enemyCrowd);
 }
 float BattleController::GetEnemyCrowdDPS() const {
-    return BattleBalance::TotalsOf(Live(enemyCrowd)).dps;
+    return SumOf<&BaseEnemyObj::power>(enemyCrowd);
 }
 
 bool BattleController::IsHero(const BaseEnemyObj* record) {
@@ -324,28 +338,36 @@ void BattleController::ShowBossBar() {
 // ---- Targets.
 
 void BattleController::UpdateTargetsAlly() {
-    const BattleBalance::Records allies = Live(allyCrowd);
-    const BattleBalance::Records enemies = Live(enemyCrowd);
-    if (allies.empty() || enemies.empty()) return;
-    targetsMapAlly.clear();
-    for (BaseEnemyObj* ally : allies) {
-        BaseEnemyObj* target =
-            enemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))];
-        targetsMapAlly.emplace_back(&ally->gameObject(), &target->gameObject());
-        FacePoint(*ally, target->transform().position(), Utilities::ENDGAME_AIMING_TIME);
-    }
+    AimAtRandom(allyCrowd, enemyCrowd, targetsMapAlly);
 }
 
 void BattleController::UpdateTargetsEnemy() {
-    const BattleBalance::Records allies = Live(allyCrowd);
-    const BattleBalance::Records enemies = Live(enemyCrowd);
-    if (allies.empty() || enemies.empty()) return;
-    targetsMapEnemy.clear();
-    for (BaseEnemyObj* enemy : enemies) {
-        BaseEnemyObj* target =
-            allies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(allies.size())))];
-        targetsMapEnemy.emplace_back(&enemy->gameObject(), &target->gameObject());
-        FacePoint(*enemy, target->transform().position(), Utilities::ENDGAME_AIMING_TIME);
+    AimAtRandom(enemyCrowd, allyCrowd, targetsMapEnemy);
+}
+
+void BattleController::AimAtRandom(const RecordList& shooters, const RecordList& targets, TargetMap& map) {
+    aiming.shooters.clear();
+    aiming.targets.clear();
+    for (const RecordRef& ref : shooters)
+        if (BaseEnemyObj* record = ref.Get()) aiming.shooters.push_back(record);
+    for (const RecordRef& ref : targets)
+        if (BaseEnemyObj* record = ref.Get()) aiming.targets.push_back(record);
+    if (aiming.shooters.empty() || aiming.targets.empty()) return;
+    // A turn starts at the next tween update, so no target moves while the shooters are aimed: each
+    // target's position is read once, when it is first drawn.
+    aiming.positions.resize(aiming.targets.size());
+    aiming.positionRead.assign(aiming.targets.size(), false);
+    map.clear();
+    for (BaseEnemyObj* shooter : aiming.shooters) {
+        const auto drawn =
+            static_cast<size_t>(engine::Random::Range(0, static_cast<int>(aiming.targets.size())));
+        BaseEnemyObj* target = aiming.targets[drawn];
+        if (!aiming.positionRead[drawn]) {
+            aiming.positions[drawn] = target->transform().position();
+            aiming.positionRead[drawn] = true;
+        }
+        map.emplace_back(&shooter->gameObject(), &target->gameObject());
+        FacePoint(*shooter, aiming.positions[drawn], Utilities::ENDGAME_AIMING_TIME);
     }
 }
 
@@ -504,7 +526,7 @@ int BattleController::StrikeEnemies(float k, float damage, float dt) {
         } else if (auto* death = enemy->gameObject().GetComponent<CharactersDeathFX>()) {
             death->DisplayDeathFX(CharactersDeathFX::CharType::Enemy);
         }
-        RemoveRecord(enemyCrowd, enemy);
+        RemoveEntries(enemyCrowd, enemy);
         listEnemyfighted.erase(listEnemyfighted.begin() + static_cast<std::ptrdiff_t>(i));
         ++died;
     }
@@ -522,19 +544,14 @@ int BattleController::StrikeAllies(float k, float damage, float dt) {
         // The last ally outlives a frame in which the last enemy fell.
         if (enemyCrowd.empty() && allyCrowd.size() < 2) continue;
         engine::GameObject& body = ally->gameObject();
-        if (auto* status = body.GetComponent<AllyStatus>()) status->isDeath = true;
+        if (auto* status = ExactComponent<AllyStatus>(body)) status->isDeath = true;
         if (auto* death = body.GetComponent<CharactersDeathFX>()) {
             death->DisplayDeathFX(CharactersDeathFX::CharType::Allied);
         } else {
             body.SetActive(false);
         }
-        RemoveRecord(allyCrowd, ally);
-        if (crowd) {
-            auto& members = crowd->AlliesCrowd;
-            members.erase(std::remove_if(members.begin(), members.end(),
-                                         [&body](const auto& member) { return member.Get() == &body; }),
-                          members.end());
-        }
+        RemoveEntries(allyCrowd, ally);
+        if (crowd) RemoveEntries(crowd->AlliesCrowd, &body);
         listAllyfighted.erase(listAllyfighted.begin() + static_cast<std::ptrdiff_t>(i));
         ++died;
     }

@@ -205,6 +205,9 @@ private:
     int StrikeEnemies(float k, float damage, float dt);
     int StrikeAllies(float k, float damage, float dt);
     void DropDeadRecords();
+    // Every live record of `shooters` aims at a random live record of `targets` (one draw each, in
+    // order), recorded in `map`; nothing unless both sides have live records.
+    void AimAtRandom(const RecordList& shooters, const RecordList& targets, TargetMap& map);
     void ReportLoss();
     void ReportWin();
     void ReturnTroopers();
@@ -213,6 +216,14 @@ private:
     // Aims, waits 2.1 s, starts the duel and its five engagement waves 0.4 s apart.
     engine::Routine DuelSequence();
 
+    // Buffers of AimAtRandom, kept between calls (a crowd retargets at every death).
+    struct AimingScratch {
+        BattleBalance::Records shooters;
+        BattleBalance::Records targets;
+        std::vector<glm::vec3> positions;
+        std::vector<bool> positionRead;
+    };
+    AimingScratch aiming;
     int panelsOpened = 0;
     // Set while the current ending's panel is open (reset when an ending begins).
     bool endingPanelOpen = false;

@@ -8,6 +8,7 @@
 #include "battle/EnemyLevelBonus.h"
 #include "battle/PoolingBullet.h"
 #include "battle/SniperBullet.h"
+#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -45,14 +46,16 @@ void EnemyColliderHandle::SetColliderEnabled(bool on) {
 void EnemyColliderHandle::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& bullet = other.gameObject();
     if (bullet.layer() != engine::Layers::NameToLayer(BulletLayers::kAllyBullet)) return;
-    if (bullet.GetComponent<SniperBullet>()) {
+    if (ExactComponent<SniperBullet>(bullet)) {
         engine::Destroy(&bullet);
         return;
     }
-    if (auto* bonusEnemy = gameObject().GetComponentInParent<EnemyLevelBonus>()) ++bonusEnemy->damageCount;
+    if (EnemyLevelBonus::AnyExists())
+        if (auto* bonusEnemy = gameObject().GetComponentInParent<EnemyLevelBonus>())
+            ++bonusEnemy->damageCount;
     BloodFXDelayer* delayer = Delayer();
     if (delayer && delayer->IncreasePlayingEnemyBloodFx()) PlayBlood();
-    const auto* controller = bullet.GetComponent<BulletController>();
+    const auto* controller = ExactComponent<BulletController>(bullet);
     const int pool = BulletPoolType::ForBullet(controller ? controller->bulletType : BulletType::RED);
     if (PoolingBullet* pools = PoolingBullet::Instance) pools->DeSpawnBullet(&bullet, pool);
 }

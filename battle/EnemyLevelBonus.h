@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/InstanceCount.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
@@ -46,6 +47,10 @@ public:
     // The hit limit of this fighter (10, or 100 for the boss).
     [[nodiscard]] int HitLimit() const { return isBoss ? kBossHitLimit : kEnemyHitLimit; }
 
+    // True while any EnemyLevelBonus exists (alive or destroyed this frame): none means no hit box has one
+    // among its parents.
+    [[nodiscard]] static bool AnyExists() { return InstanceCount<EnemyLevelBonus>::Any(); }
+
 protected:
     void Update() override;
 
@@ -53,4 +58,5 @@ private:
     engine::Routine ShootAgain(double delay);
     void DieByHits();
     void LaunchCoin(const glm::vec3& at);
+    InstanceCount<EnemyLevelBonus> counted;
 };

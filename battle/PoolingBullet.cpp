@@ -5,6 +5,7 @@
 
 #include "battle/BulletController.h"
 #include "battle/BulletType.h"
+#include "core/ExactComponent.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
@@ -95,7 +96,7 @@ engine::GameObject* PoolingBullet::SpawnNewBullet(const glm::vec3& pos, int type
         engine::Log::Debug("PoolingBullet: bullet pool " + std::to_string(typeBullet) + " has no template");
         return nullptr;
     }
-    if (auto* controller = bullet->GetComponent<BulletController>()) {
+    if (auto* controller = ExactComponent<BulletController>(*bullet)) {
         controller->SetHomePool(typeBullet);
     } else {
         engine::Log::Debug("PoolingBullet: bullet template '" + prefab->path() + "' has no BulletController");
@@ -127,7 +128,7 @@ engine::GameObject* PoolingBullet::SpawnBullet(const glm::vec3& pos, engine::Tra
     const int recordedIn = bullet ? bulletType : 0;
     if (!bullet) bullet = SpawnNewBullet(pos, bulletType);
     if (!bullet) return nullptr;
-    auto* controller = bullet->GetComponent<BulletController>();
+    auto* controller = ExactComponent<BulletController>(*bullet);
     if (controller) controller->SetInUseOf(recordedIn);
     bullet->transform().SetPosition(pos);
     bullet->SetActive(true);
@@ -142,7 +143,7 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
     if (!free || !_bullet || !_bullet->IsAlive()) return;
     // A hidden bullet is free already (or was returned earlier in this step): one return per flight.
     if (!_bullet->activeSelf()) return;
-    auto* controller = _bullet->GetComponent<BulletController>();
+    auto* controller = ExactComponent<BulletController>(*_bullet);
     // A shooter's own beam on the bullet layer (the hero's laser) is no bullet: it stays in its hands.
     if (!controller) {
         engine::Log::Debug("PoolingBullet: '" + _bullet->name() + "' is no bullet; left where it is");
@@ -153,7 +154,9 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
         engine::Destroy(_bullet);
         return;
     }
-    _bullet->transform().SetParent(&transform());
+    // A bullet stays a child of the pool while it flies, so normally only one moved elsewhere comes
+    // back; the order of the pool's children is not kept (nothing reads it).
+    if (_bullet->transform().parent() != &transform()) _bullet->transform().SetParent(&transform());
     // A parked bullet is in use nowhere: a bullet of another colour leaves its own pool's list too,
     // so that pool's desSpawnAllUse cannot pull it back out of this free list.
     // Only the list that recorded it holds it.

@@ -9,6 +9,7 @@
 #include "battle/CharactersDeathFX.h"
 #include "battle/PoolingBullet.h"
 #include "core/AudioManager.h"
+#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "core/Utilities.h"
 #include "engine/core/Layers.h"
@@ -148,14 +149,15 @@ void AllyCollidingHandler::SmashObstacle(engine::Collider& obstaclePart) {
 }
 
 void AllyCollidingHandler::TakeBullet(engine::GameObject& bullet) {
-    if (auto* bonusAlly = gameObject().GetComponentInParent<AllyLevelBonus>()) ++bonusAlly->damageCount;
+    if (AllyLevelBonus::AnyExists())
+        if (auto* bonusAlly = gameObject().GetComponentInParent<AllyLevelBonus>()) ++bonusAlly->damageCount;
     BloodFXDelayer* delayer = Delayer();
     if (delayer && delayer->IncreasePlayingAllyBloodFx()) {
         engine::GameObject* blood = bloodFx.Get();
         if (auto* particles = blood ? blood->GetComponent<engine::ParticleSystem>() : nullptr)
             particles->Play();
     }
-    const auto* controller = bullet.GetComponent<BulletController>();
+    const auto* controller = ExactComponent<BulletController>(bullet);
     const bool blue = controller && controller->bulletType == BulletType::BLUE;
     if (PoolingBullet* pools = PoolingBullet::Instance)
         pools->DeSpawnBullet(&bullet, blue ? BulletPoolType::Blue : BulletPoolType::Normal);

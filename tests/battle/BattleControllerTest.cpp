@@ -148,6 +148,45 @@ TEST_P(DuelStepTest, ADeathRetargetsTheAlliesAndEngagesTheScriptedReserveIndex) 
 
 INSTANTIATE_TEST_SUITE_P(TypeBattleFight, DuelStepTest, testing::Values(0, 1));
 
+// Aiming draws among the live records only, several shooters may share a target, and each turns to
+// face where its own target stands; the totals skip a destroyed record too.
+TEST_F(BattleControllerTest, AimingDrawsAmongTheLiveTargetsAndFacesEachShootersOwn) {
+    Soldiers(3);
+    Troopers(3, {0, 10, 8, 1});
+    PreBattle();
+    const auto allies = Allies();
+    auto enemies = Enemies();
+    ASSERT_EQ(allies.size(), 4u);
+    ASSERT_EQ(enemies.size(), 3u);
+    enemies[0]->power = 5.0f;
+    enemies[1]->transform().SetPosition({30, 0, 40});
+    enemies[2]->transform().SetPosition({-30, 0, 40});
+    engine::Destroy(&enemies[0]->gameObject());
+    EXPECT_FLOAT_EQ(castle->GetEnemyCrowdDPS(), 16.0f);
+    engine::ScriptedRandom& random = Script({1, 0, 1, 1});
+    castle->UpdateTargetsAlly();
+    EXPECT_EQ(random.IntsLeft(), 0u);
+    const BaseEnemyObj* expected[] = {enemies[2], enemies[1], enemies[2], enemies[2]};
+    ASSERT_EQ(castle->targetsMapAlly.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(castle->targetsMapAlly[i].first.Get(), &allies[i]->gameObject());
+        EXPECT_EQ(castle->targetsMapAlly[i].second.Get(), &expected[i]->gameObject());
+    }
+    // The crowd runs on; a turn aims from where its fighter stands at its first update.
+    StepFrames(1);
+    std::vector<glm::vec3> from;
+    for (const BaseEnemyObj* ally : allies)
+        from.push_back(ally->transform().position());
+    StepUntil(scene->time().time + Utilities::ENDGAME_AIMING_TIME);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        glm::vec3 towards = expected[i]->transform().position() - from[i];
+        glm::vec3 facing = allies[i]->transform().forward();
+        towards.y = facing.y = 0.0f;
+        EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(towards)), 0.9999f);
+    }
+}
+
 // Every death retargets the whole crowd, so a fighter's turns overlap; it turns exactly as a twin
 // beside it that keeps every turn running.
 TEST_F(BattleControllerTest, RetargetingEveryFrameTurnsAFighterAsItsOverlappingTurnsWould) {

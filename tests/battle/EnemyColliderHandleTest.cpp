@@ -113,6 +113,28 @@ TEST_F(EnemyColliderHandleTest, EveryHitCountsOnABonusEnemyButBloodIsRateLimited
     EXPECT_EQ(pool->listNormalBulletFree.size(), 50u);
 }
 
+// The hit counter is found in the hit box's parents whenever a bonus fighter exists anywhere: one
+// made after other hits, on a far ancestor, counts from then on; once none exists, hits count nowhere.
+TEST_F(EnemyColliderHandleTest, ABonusFighterMadeLaterOnAnAncestorCountsTheHitsFromThenOn) {
+    engine::GameObject* castle = scene->CreateGameObject("Castle");
+    enemy->transform().SetParent(&castle->transform(), true);
+    EXPECT_FALSE(EnemyLevelBonus::AnyExists());
+    Hit(Fire(1, {0, 1, -50}, {0, 0, -1}));
+    auto* bonus = castle->AddComponent<EnemyLevelBonus>();
+    EXPECT_TRUE(EnemyLevelBonus::AnyExists());
+    Hit(Fire(1, {0, 1, -50}, {0, 0, -1}));
+    Hit(Fire(1, {0, 1, -50}, {0, 0, -1}));
+    EXPECT_EQ(bonus->damageCount, 2);
+    enemy->transform().SetParent(nullptr, true);
+    Hit(Fire(1, {0, 1, -50}, {0, 0, -1}));
+    EXPECT_EQ(bonus->damageCount, 2);
+    engine::Destroy(castle);
+    StepFrames(1);
+    EXPECT_FALSE(EnemyLevelBonus::AnyExists());
+    Hit(Fire(1, {0, 1, -50}, {0, 0, -1}));
+    EXPECT_EQ(pool->listNormalBulletFree.size(), 50u);
+}
+
 TEST_F(EnemyColliderHandleTest, WithoutABloodSplashTheBulletStillGoesBack) {
     hitBox->bloodFX = nullptr;
     engine::GameObject* bullet = Fire(1, {0, 1, -50}, {0, 0, -1});

@@ -105,6 +105,25 @@ TEST_F(PoolingBulletTest, AnEarlyReturnCancelsTheTimedOne) {
     EXPECT_EQ(CountOf(pool->listNormalBulletFree, bullet), 1);
 }
 
+TEST_F(PoolingBulletTest, AReturnedBulletIsParkedUnderThePoolWhereverItFlew) {
+    StepFrames(1);
+    engine::GameObject* stayed = Fire(1, {1, 0, 0});
+    engine::GameObject* moved = Fire(1, {2, 0, 0});
+    engine::GameObject* holder = scene->CreateGameObject("Holder");
+    holder->transform().SetPosition({0, 5, 0});
+    moved->transform().SetParent(&holder->transform(), true);
+    pool->DeSpawnBullet(stayed, 1);
+    pool->DeSpawnBullet(moved, 1);
+    for (engine::GameObject* bullet : {stayed, moved}) {
+        EXPECT_EQ(bullet->transform().parent(), &pool->transform());
+        EXPECT_FALSE(bullet->activeSelf());
+    }
+    EXPECT_EQ(moved->transform().position(), glm::vec3(2, 0, 0));
+    EXPECT_EQ(holder->transform().childCount(), 0);
+    EXPECT_EQ(pool->transform().childCount(), 150);
+    EXPECT_EQ(pool->listNormalBulletFree.back().Get(), moved);
+}
+
 TEST_F(PoolingBulletTest, ABulletOfAnotherColourIsParkedWhereItIsSentAndLeavesItsOwnUseList) {
     StepFrames(1);
     engine::GameObject* blue = Fire(2);
