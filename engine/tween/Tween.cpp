@@ -15,6 +15,9 @@ namespace {
 // land a hair to either side of the exact end.
 constexpr double kEpsilon = 1e-5;
 
+// What a tween without callbacks of its own reads for every event.
+const TweenCallback kNoCallback;
+
 }  // namespace
 
 Tween::Tween(Ref<const Object> target, float seconds) : owner(std::move(target)) {
@@ -38,7 +41,7 @@ void Tween::SetEase(const AnimationCurve& value) {
         Log::Debug("tween: an ease curve without keys is ignored");
         return;
     }
-    curve = value;
+    curve = std::make_unique<AnimationCurve>(value);
 }
 
 void Tween::SetDelay(float seconds) {
@@ -59,7 +62,15 @@ void Tween::SetLoops(int count, LoopType type) {
 }
 
 void Tween::SetCallback(TweenEvent event, TweenCallback fn) {
-    callbacks[static_cast<size_t>(event)] = std::move(fn);
+    if (!callbacks) {
+        if (!fn) return;
+        callbacks = std::make_unique<Callbacks>();
+    }
+    (*callbacks)[static_cast<size_t>(event)] = std::move(fn);
+}
+
+const TweenCallback& Tween::Callback(TweenEvent event) const {
+    return callbacks ? (*callbacks)[static_cast<size_t>(event)] : kNoCallback;
 }
 
 // ---- queries ----------------------------------------------------------------------------------

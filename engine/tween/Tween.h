@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -107,7 +106,7 @@ protected:
     // The eased progress at `contentTime` seconds into one loop.
     [[nodiscard]] float ProgressAt(double contentTime) const;
     [[nodiscard]] bool IsRelative() const { return relative; }
-    [[nodiscard]] bool HasCustomEase() const { return curve.has_value() || ease != Ease::Linear; }
+    [[nodiscard]] bool HasCustomEase() const { return curve != nullptr || ease != Ease::Linear; }
     [[nodiscard]] double LoopDuration() const { return duration; }
     void SetLoopDuration(double seconds) { duration = seconds; }
     // Runs a callback; false when this tween ended meanwhile (killed, or dropped because its
@@ -137,33 +136,36 @@ private:
     // Ends the tween: with callbacks (Kill runs), or silently.
     void Finish();
     void Drop();
-    [[nodiscard]] const TweenCallback& Callback(TweenEvent event) const {
-        return callbacks[static_cast<size_t>(event)];
-    }
+    [[nodiscard]] const TweenCallback& Callback(TweenEvent event) const;
 
-    Ref<const Object> owner;
-    bool hasTarget = false;
+    using Callbacks = std::array<TweenCallback, 5>;
+
+    // What every update reads comes first, so a running tween is a few cache lines; the callbacks
+    // and a custom curve live apart and only once set (most tweens have neither).
     SequenceTween* parent = nullptr;
+    Ref<const Object> owner;
     double duration = 0;
-    double delay = 0;
+    double position = 0;  // play seconds since the first update, across loops
     int loops = 1;
-    LoopType loopType = LoopType::Restart;
+    int completedLoops = 0;
     Ease ease = Ease::OutQuad;
-    std::optional<AnimationCurve> curve;
+    LoopType loopType = LoopType::Restart;
+    bool hasTarget = false;
     bool relative = false;
     bool ignoreTimeScale = false;
-    std::array<TweenCallback, 5> callbacks;
-    std::weak_ptr<Tween> superseded;
-
-    double waited = 0;    // delay seconds counted so far
-    double position = 0;  // play seconds since the first update, across loops
-    int completedLoops = 0;
     bool delayDone = false;
     bool started = false;
     bool complete = false;
     bool completing = false;  // inside CompleteNow
     bool paused = false;
     bool killed = false;
+    std::unique_ptr<AnimationCurve> curve;
+    std::unique_ptr<Callbacks> callbacks;
+
+    // Read only until the first update.
+    double delay = 0;
+    double waited = 0;  // delay seconds counted so far
+    std::weak_ptr<Tween> superseded;
 };
 
 }  // namespace engine
