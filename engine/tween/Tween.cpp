@@ -311,6 +311,7 @@ void Tween::CompleteNow() {
 void Tween::Finish() {
     if (killed) return;
     killed = true;
+    NoteDeparture();
     OnEnded(true);
     const TweenCallback onKill = Callback(TweenEvent::Kill);
     if (onKill && IsTargetAlive()) onKill();
@@ -319,6 +320,7 @@ void Tween::Finish() {
 void Tween::Drop() {
     if (killed) return;
     killed = true;
+    NoteDeparture();
     OnEnded(false);
 }
 

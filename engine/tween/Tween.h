@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -116,6 +119,22 @@ protected:
 
 private:
     friend class SequenceTween;
+    friend class TweenSystem;
+
+    // A tween that ended or joined a sequence, and where it sat in its tween system's list at its
+    // last visit.
+    struct Departure {
+        const Tween* tween;
+        size_t slot;
+    };
+    // Every departure is counted; while a tween system's pass runs it is also listed in the
+    // pass's watch, so the pass drops it from the list without reading every tween again.
+    static inline uint64_t departures = 0;
+    static inline std::vector<Departure>* departureWatch = nullptr;
+    void NoteDeparture() const {
+        ++departures;
+        if (departureWatch) departureWatch->push_back({this, slot});
+    }
 
     struct Place {
         int loop;
@@ -150,6 +169,7 @@ private:
     int completedLoops = 0;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
+    uint32_t slot = 0;  // in the tween system's list, as of its last visit
     bool hasTarget = false;
     bool relative = false;
     bool ignoreTimeScale = false;
