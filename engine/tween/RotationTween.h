@@ -33,12 +33,13 @@ private:
     [[nodiscard]] glm::quat Read() const;
     void Write(const glm::quat& q) const;
 
-    // What every update reads first, then what only the first update reads.
-    Transform* transform;  // valid while the target lives (checked before every call)
+    // What every update reads first, right after the base's own small fields; then what only
+    // the first update reads (and `value`, which the Add goals read every update).
     bool local;
     Goal goal;
     glm::quat from{1, 0, 0, 0};
     glm::quat to{1, 0, 0, 0};
+    Transform* transform;  // valid while the target lives (checked before every call)
     glm::vec3 value;
     glm::vec3 up;
 };

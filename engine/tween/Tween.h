@@ -15,7 +15,7 @@
 namespace engine {
 
 // How a looping tween starts its next loop: from the start again, or back the way it came.
-enum class LoopType { Restart, Yoyo };
+enum class LoopType : unsigned char { Restart, Yoyo };
 
 // The moments a tween reports, in the order they come within one update: Start (once, at the first
 // update, after the start values are taken), Update (after every update's values are written),
@@ -160,16 +160,25 @@ private:
     using Callbacks = std::array<TweenCallback, 5>;
 
     // What every update reads comes first, so a running tween is a few cache lines; the callbacks
-    // and a custom curve live apart and only once set (most tweens have neither).
+    // and a custom curve live apart and only once set (most tweens have neither). The small
+    // fields come last, where a derived class's own state follows them without padding.
     SequenceTween* parent = nullptr;
     Ref<const Object> owner;
     double duration = 0;
     double position = 0;  // play seconds since the first update, across loops
     int loops = 1;
     int completedLoops = 0;
+    std::unique_ptr<AnimationCurve> curve;
+    std::unique_ptr<Callbacks> callbacks;
+
+    // Read only until the first update.
+    double delay = 0;
+    double waited = 0;  // delay seconds counted so far
+    std::weak_ptr<Tween> superseded;
+
+    uint32_t slot = 0;  // in the tween system's list, as of its last visit
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    uint32_t slot = 0;  // in the tween system's list, as of its last visit
     bool hasTarget = false;
     bool relative = false;
     bool ignoreTimeScale = false;
@@ -179,13 +188,6 @@ private:
     bool completing = false;  // inside CompleteNow
     bool paused = false;
     bool killed = false;
-    std::unique_ptr<AnimationCurve> curve;
-    std::unique_ptr<Callbacks> callbacks;
-
-    // Read only until the first update.
-    double delay = 0;
-    double waited = 0;  // delay seconds counted so far
-    std::weak_ptr<Tween> superseded;
 };
 
 }  // namespace engine
