@@ -93,7 +93,9 @@ float Tween::Duration(bool includeLoops) const {
 
 Tween::Place Tween::Locate(double playTime) const {
     if (duration <= kEpsilon) return {0, 0};
-    int loop = static_cast<int>(std::floor((playTime + kEpsilon) / duration));
+    // Within the first loop (where most updates are) the floor is 0 without asking for it.
+    const double loopsIn = (playTime + kEpsilon) / duration;
+    int loop = loopsIn >= 0 && loopsIn < 1 ? 0 : static_cast<int>(std::floor(loopsIn));
     double local = playTime - loop * duration;
     // Exactly on a boundary shows the end of the finished loop, not the start of the next.
     if (loop > 0 && local <= kEpsilon) {
