@@ -4,7 +4,7 @@ namespace engine {
 
 // The shape of a tween's progress over one loop. In, out and in-out variants of the usual curves;
 // `OutQuad` is the default of every tween.
-enum class Ease {
+enum class Ease : unsigned char {
     Linear,
     InSine,
     OutSine,

@@ -7,9 +7,9 @@ namespace engine {
 RotationTween::RotationTween(Transform& transform, bool local, Goal goal, const glm::vec3& value,
                              float duration, const glm::vec3& up)
     : Tween(Ref<const Object>(&transform.gameObject()), duration),
-      transform(&transform),
       local(local),
       goal(goal),
+      transform(&transform),
       value(value),
       up(up) {}
 
@@ -26,7 +26,8 @@ void RotationTween::Write(const glm::quat& q) const {
 }
 
 void RotationTween::Capture() {
-    from = Read();
+    // A turn to face a point starts from the world rotation, read below.
+    if (goal != Goal::FacePoint) from = Read();
     switch (goal) {
         case Goal::Angles:
             to = EulerToQuat(IsRelative() ? QuatToEuler(from) + value : value);

@@ -18,7 +18,7 @@ enum class RotateMode { Fast, FastBeyond360, WorldAxisAdd, LocalAxisAdd };
 // tweens the Euler angles as values; see Tweens::Rotate.)
 class RotationTween final : public Tween {
 public:
-    enum class Goal { Angles, AddWorld, AddLocal, FacePoint };
+    enum class Goal : unsigned char { Angles, AddWorld, AddLocal, FacePoint };
 
     // `value` is Euler degrees for Angles and the Add goals, a world point for FacePoint (with
     // `up` as the up hint). The transform belongs to `target`.
@@ -33,13 +33,15 @@ private:
     [[nodiscard]] glm::quat Read() const;
     void Write(const glm::quat& q) const;
 
-    Transform* transform;  // valid while the target lives (checked before every call)
+    // What every update reads first, right after the base's own small fields; then what only
+    // the first update reads (and `value`, which the Add goals read every update).
     bool local;
     Goal goal;
-    glm::vec3 value;
-    glm::vec3 up;
     glm::quat from{1, 0, 0, 0};
     glm::quat to{1, 0, 0, 0};
+    Transform* transform;  // valid while the target lives (checked before every call)
+    glm::vec3 value;
+    glm::vec3 up;
 };
 
 }  // namespace engine

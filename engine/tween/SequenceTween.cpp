@@ -52,6 +52,7 @@ bool SequenceTween::AddTween(double at, const std::shared_ptr<Tween>& tween) {
         tween->loops = 1;
     }
     tween->parent = this;
+    tween->NoteDeparture();
     lastStart = at;
     Place({at, tween, {}});
     return true;

@@ -15,6 +15,9 @@ namespace {
 // land a hair to either side of the exact end.
 constexpr double kEpsilon = 1e-5;
 
+// What a tween without callbacks of its own reads for every event.
+const TweenCallback kNoCallback;
+
 }  // namespace
 
 Tween::Tween(Ref<const Object> target, float seconds) : owner(std::move(target)) {
@@ -38,7 +41,7 @@ void Tween::SetEase(const AnimationCurve& value) {
         Log::Debug("tween: an ease curve without keys is ignored");
         return;
     }
-    curve = value;
+    curve = std::make_unique<AnimationCurve>(value);
 }
 
 void Tween::SetDelay(float seconds) {
@@ -59,7 +62,15 @@ void Tween::SetLoops(int count, LoopType type) {
 }
 
 void Tween::SetCallback(TweenEvent event, TweenCallback fn) {
-    callbacks[static_cast<size_t>(event)] = std::move(fn);
+    if (!callbacks) {
+        if (!fn) return;
+        callbacks = std::make_unique<Callbacks>();
+    }
+    (*callbacks)[static_cast<size_t>(event)] = std::move(fn);
+}
+
+const TweenCallback& Tween::Callback(TweenEvent event) const {
+    return callbacks ? (*callbacks)[static_cast<size_t>(event)] : kNoCallback;
 }
 
 // ---- queries ----------------------------------------------------------------------------------
@@ -82,7 +93,9 @@ float Tween::Duration(bool includeLoops) const {
 
 Tween::Place Tween::Locate(double playTime) const {
     if (duration <= kEpsilon) return {0, 0};
-    int loop = static_cast<int>(std::floor((playTime + kEpsilon) / duration));
+    // Within the first loop (where most updates are) the floor is 0 without asking for it.
+    const double loopsIn = (playTime + kEpsilon) / duration;
+    int loop = loopsIn >= 0 && loopsIn < 1 ? 0 : static_cast<int>(std::floor(loopsIn));
     double local = playTime - loop * duration;
     // Exactly on a boundary shows the end of the finished loop, not the start of the next.
     if (loop > 0 && local <= kEpsilon) {
@@ -300,6 +313,7 @@ void Tween::CompleteNow() {
 void Tween::Finish() {
     if (killed) return;
     killed = true;
+    NoteDeparture();
     OnEnded(true);
     const TweenCallback onKill = Callback(TweenEvent::Kill);
     if (onKill && IsTargetAlive()) onKill();
@@ -308,6 +322,7 @@ void Tween::Finish() {
 void Tween::Drop() {
     if (killed) return;
     killed = true;
+    NoteDeparture();
     OnEnded(false);
 }
 

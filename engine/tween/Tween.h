@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -13,7 +15,7 @@
 namespace engine {
 
 // How a looping tween starts its next loop: from the start again, or back the way it came.
-enum class LoopType { Restart, Yoyo };
+enum class LoopType : unsigned char { Restart, Yoyo };
 
 // The moments a tween reports, in the order they come within one update: Start (once, at the first
 // update, after the start values are taken), Update (after every update's values are written),
@@ -107,7 +109,7 @@ protected:
     // The eased progress at `contentTime` seconds into one loop.
     [[nodiscard]] float ProgressAt(double contentTime) const;
     [[nodiscard]] bool IsRelative() const { return relative; }
-    [[nodiscard]] bool HasCustomEase() const { return curve.has_value() || ease != Ease::Linear; }
+    [[nodiscard]] bool HasCustomEase() const { return curve != nullptr || ease != Ease::Linear; }
     [[nodiscard]] double LoopDuration() const { return duration; }
     void SetLoopDuration(double seconds) { duration = seconds; }
     // Runs a callback; false when this tween ended meanwhile (killed, or dropped because its
@@ -117,6 +119,22 @@ protected:
 
 private:
     friend class SequenceTween;
+    friend class TweenSystem;
+
+    // A tween that ended or joined a sequence, and where it sat in its tween system's list at its
+    // last visit.
+    struct Departure {
+        const Tween* tween;
+        size_t slot;
+    };
+    // Every departure is counted; while a tween system's pass runs it is also listed in the
+    // pass's watch, so the pass drops it from the list without reading every tween again.
+    static inline uint64_t departures = 0;
+    static inline std::vector<Departure>* departureWatch = nullptr;
+    void NoteDeparture() const {
+        ++departures;
+        if (departureWatch) departureWatch->push_back({this, slot});
+    }
 
     struct Place {
         int loop;
@@ -137,27 +155,33 @@ private:
     // Ends the tween: with callbacks (Kill runs), or silently.
     void Finish();
     void Drop();
-    [[nodiscard]] const TweenCallback& Callback(TweenEvent event) const {
-        return callbacks[static_cast<size_t>(event)];
-    }
+    [[nodiscard]] const TweenCallback& Callback(TweenEvent event) const;
 
-    Ref<const Object> owner;
-    bool hasTarget = false;
+    using Callbacks = std::array<TweenCallback, 5>;
+
+    // What every update reads comes first, so a running tween is a few cache lines; the callbacks
+    // and a custom curve live apart and only once set (most tweens have neither). The small
+    // fields come last, where a derived class's own state follows them without padding.
     SequenceTween* parent = nullptr;
+    Ref<const Object> owner;
     double duration = 0;
-    double delay = 0;
+    double position = 0;  // play seconds since the first update, across loops
     int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Ease::OutQuad;
-    std::optional<AnimationCurve> curve;
-    bool relative = false;
-    bool ignoreTimeScale = false;
-    std::array<TweenCallback, 5> callbacks;
+    int completedLoops = 0;
+    std::unique_ptr<AnimationCurve> curve;
+    std::unique_ptr<Callbacks> callbacks;
+
+    // Read only until the first update.
+    double delay = 0;
+    double waited = 0;  // delay seconds counted so far
     std::weak_ptr<Tween> superseded;
 
-    double waited = 0;    // delay seconds counted so far
-    double position = 0;  // play seconds since the first update, across loops
-    int completedLoops = 0;
+    uint32_t slot = 0;  // in the tween system's list, as of its last visit
+    Ease ease = Ease::OutQuad;
+    LoopType loopType = LoopType::Restart;
+    bool hasTarget = false;
+    bool relative = false;
+    bool ignoreTimeScale = false;
     bool delayDone = false;
     bool started = false;
     bool complete = false;

@@ -1,8 +1,17 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "engine/util/Prefetch.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kFetchAhead = 4;
+
+}  // namespace
 
 TweenSystem::TweenSystem(Scene& owner) : scene(owner) {
     hookId = scene.AddPhaseHook(FramePhase::Tweens, [this] { Update(); });
@@ -60,9 +69,57 @@ void TweenSystem::Update() {
     const float unscaled = scene.time().unscaledDeltaTime;
     // Raw pointers are safe here: entries leave the list only below, after the pass.
     const size_t count = tweens.size();
-    for (size_t i = 0; i < count; ++i)
-        tweens[i]->Tick(scaled, unscaled);
-    std::erase_if(tweens, [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->IsNested(); });
+    gone.assign(count, 0);
+    departed.clear();
+    size_t goneCount = 0;
+    const uint64_t departuresBefore = Tween::departures;
+    std::vector<Tween::Departure>* const outer = std::exchange(Tween::departureWatch, &departed);
+    for (size_t i = 0; i < count; ++i) {
+        // The tweens lie scattered over the heap: their state is fetched a few turns ahead.
+        if (i + kFetchAhead < count) PrefetchObject(tweens[i + kFetchAhead].get());
+        Tween& t = *tweens[i];
+        t.Tick(scaled, unscaled);
+        if (!t.IsActive() || t.IsNested()) {
+            gone[i] = 1;
+            ++goneCount;
+        } else if (t.slot != i) {
+            t.slot = static_cast<uint32_t>(i);
+        }
+    }
+    Tween::departureWatch = outer;
+    if (Tween::departures - departuresBefore != departed.size()) {
+        // A pass run from inside this one noted some of them: every tween is checked.
+        std::erase_if(tweens,
+                      [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->IsNested(); });
+        return;
+    }
+    // Tweens that ended after their own turn (superseded by a newer one, killed by a callback).
+    for (const Tween::Departure& d : departed) {
+        if (d.slot < count && !gone[d.slot] && tweens[d.slot].get() == d.tween) {
+            gone[d.slot] = 1;
+            ++goneCount;
+        }
+    }
+    DropGone(count, goneCount);
+}
+
+void TweenSystem::DropGone(size_t passed, size_t goneCount) {
+    for (size_t i = passed; i < tweens.size(); ++i) {
+        const bool ended = !tweens[i]->IsActive() || tweens[i]->IsNested();
+        gone.push_back(ended ? 1 : 0);
+        goneCount += ended ? 1 : 0;
+    }
+    if (goneCount == 0) return;
+    // The moves of std::remove_if, so the dropped tweens are released in the same order.
+    const size_t first = static_cast<size_t>(std::find(gone.begin(), gone.end(), 1) - gone.begin());
+    const unsigned char* isGone = gone.data();
+    std::shared_ptr<Tween>* const all = tweens.data();
+    const size_t size = tweens.size();
+    size_t kept = first;
+    for (size_t i = first + 1; i < size; ++i) {
+        if (!isGone[i]) all[kept++] = std::move(all[i]);
+    }
+    tweens.erase(tweens.begin() + static_cast<std::ptrdiff_t>(kept), tweens.end());
 }
 
 }  // namespace engine

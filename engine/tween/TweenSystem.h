@@ -36,9 +36,16 @@ public:
     void Update();
 
 private:
+    // Drops the entries marked in `gone` and the ended or nested ones added during the pass,
+    // keeping the order.
+    void DropGone(size_t passed, size_t goneCount);
+
     Scene& scene;
     int hookId = 0;
     std::vector<std::shared_ptr<Tween>> tweens;
+    // Buffers of the pass, kept between frames.
+    std::vector<unsigned char> gone;  // per entry of the pass: ended or nested
+    std::vector<Tween::Departure> departed;
 };
 
 }  // namespace engine

@@ -32,15 +32,14 @@ int OffsetCount(int perSecond, float duration) {
 std::shared_ptr<Tween> Vec3Tween(Transform& t, std::function<glm::vec3()> getter,
                                  std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
                                  float duration) {
-    return std::make_shared<ValueTween<glm::vec3>>(TargetOf(t), std::move(getter), std::move(setter), to,
-                                                   duration);
+    return MakeTween<ValueTween<glm::vec3>>(TargetOf(t), std::move(getter), std::move(setter), to, duration);
 }
 
 std::shared_ptr<Tween> AxisTween(Transform& t, std::function<glm::vec3()> getter,
                                  std::function<void(const glm::vec3&)> setter, int axis, float to,
                                  float duration) {
     // Reads the other axes again at every write, so tweens of different axes combine.
-    return std::make_shared<ValueTween<float>>(
+    return MakeTween<ValueTween<float>>(
         TargetOf(t), [getter, axis] { return getter()[axis]; },
         [getter, setter, axis](const float& value) {
             glm::vec3 v = getter();
@@ -85,7 +84,7 @@ TweenHandle RotateTween(Transform& t, const glm::vec3& euler, float duration, Ro
                                      : mode == RotateMode::WorldAxisAdd ? RotationTween::Goal::AddWorld
                                                                         : RotationTween::Goal::AddLocal;
     return TweenHandle(t.gameObject().scene().System<TweenSystem>().Add(
-        std::make_shared<RotationTween>(t, local, goal, euler, duration)));
+        MakeTween<RotationTween>(t, local, goal, euler, duration)));
 }
 
 }  // namespace
@@ -134,8 +133,7 @@ TweenHandle Tweens::LocalRotate(Transform& t, const glm::vec3& euler, float dura
     return RotateTween(t, euler, duration, mode, true);
 }
 TweenHandle Tweens::LookAt(Transform& t, const glm::vec3& point, float duration, const glm::vec3& up) {
-    return Add(
-        t, std::make_shared<RotationTween>(t, false, RotationTween::Goal::FacePoint, point, duration, up));
+    return Add(t, MakeTween<RotationTween>(t, false, RotationTween::Goal::FacePoint, point, duration, up));
 }
 
 // ---- scale ------------------------------------------------------------------------------------
@@ -160,7 +158,7 @@ TweenHandle Tweens::ScaleZ(Transform& t, float to, float duration) {
 
 TweenHandle Tweens::Path(Transform& t, std::vector<glm::vec3> waypoints, float duration, PathType type,
                          const PathOptions& options) {
-    return Add(t, std::make_shared<PathTween>(t, std::move(waypoints), duration, type, options));
+    return Add(t, MakeTween<PathTween>(t, std::move(waypoints), duration, type, options));
 }
 
 namespace {
@@ -168,14 +166,14 @@ namespace {
 std::shared_ptr<Tween> Shake(Transform& t, OffsetChannel channel, float duration, const glm::vec3& strength,
                              int vibrato, float randomness, bool fadeOut) {
     const int count = OffsetCount(vibrato, duration);
-    return std::make_shared<OffsetTween>(
+    return MakeTween<OffsetTween>(
         t, channel, [=] { return OffsetTween::ShakeTrack(count, strength, randomness, fadeOut); }, duration);
 }
 
 std::shared_ptr<Tween> Punch(Transform& t, OffsetChannel channel, const glm::vec3& punch, float duration,
                              int vibrato, float elasticity) {
     const int count = OffsetCount(vibrato, duration);
-    return std::make_shared<OffsetTween>(
+    return MakeTween<OffsetTween>(
         t, channel, [=] { return OffsetTween::PunchTrack(count, punch, elasticity); }, duration);
 }
 
@@ -237,12 +235,12 @@ TweenHandle Tweens::Value(const Object& owner, float from, float to, float durat
 SequenceHandle Tweens::Sequence() {
     Scene* scene = Scene::Current();
     assert(scene && "a sequence needs a current scene");
-    return SequenceHandle(scene->System<TweenSystem>().Add(std::make_shared<SequenceTween>(nullptr)));
+    return SequenceHandle(scene->System<TweenSystem>().Add(MakeTween<SequenceTween>(nullptr)));
 }
 
 SequenceHandle Tweens::Sequence(const Object& owner) {
     return SequenceHandle(
-        SceneOf(owner).System<TweenSystem>().Add(std::make_shared<SequenceTween>(Ref<const Object>(&owner))));
+        SceneOf(owner).System<TweenSystem>().Add(MakeTween<SequenceTween>(Ref<const Object>(&owner))));
 }
 
 int Tweens::Kill(const Object& target, bool complete) {

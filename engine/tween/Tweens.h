@@ -13,6 +13,7 @@
 #include "engine/tween/OffsetTween.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/RotationTween.h"
+#include "engine/tween/TweenAllocator.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/ValueTween.h"
 
@@ -102,9 +103,9 @@ public:
     template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
     requires TweenableValue<T> && std::invocable<Setter&, const T&>
     static TweenHandle To(const Object& owner, Getter getter, Setter setter, const T& to, float duration) {
-        return Add(owner, std::make_shared<ValueTween<T>>(
-                              Ref<const Object>(&owner), std::function<T()>(std::move(getter)),
-                              std::function<void(const T&)>(std::move(setter)), to, duration));
+        return Add(owner,
+                   MakeTween<ValueTween<T>>(Ref<const Object>(&owner), std::function<T()>(std::move(getter)),
+                                            std::function<void(const T&)>(std::move(setter)), to, duration));
     }
 
     // An empty sequence in the current scene, with no target (or bound to `owner`).
