@@ -50,6 +50,7 @@ bool Animator::SetController(std::string_view name) {
 void Animator::Rebind() {
     layers.clear();
     clips.clear();
+    heldClips.clear();
     triggerParameters.clear();
     parameterIndex.clear();
     parameters.clear();
@@ -67,21 +68,27 @@ void Animator::Rebind() {
             triggers.push_back(
                 const_cast<Parameter*>(FindParameter(t.trigger, AnimatorParameterType::Trigger)));
         }
-        std::vector<StateClip>& stateClips = clips.emplace_back();
+        const auto firstClip = static_cast<unsigned>(clips.size());
         for (const AnimatorState& state : layer.states) {
-            StateClip& sc = stateClips.emplace_back();
+            StateClip& sc = clips.emplace_back();
+            sc.speed = state.speed;
+            if (state.exit) sc.exit = &*state.exit;
             if (!state.speedParameter.empty())
                 sc.speedParameter = FindParameter(state.speedParameter, AnimatorParameterType::Float);
-            sc.clip = AnimationClipTable::Find(state.clip);
-            if (!sc.clip) {
+            std::shared_ptr<const AnimationClip> clip = AnimationClipTable::Find(state.clip);
+            if (!clip) {
                 Log::Debug("engine: animator '" + gameObject().name() + "': state '" + state.name +
                            "' plays unknown clip '" + state.clip + "'");
                 continue;
             }
-            sc.length = sc.clip->length;
-            sc.loop = sc.clip->loop;
+            sc.clip = clip.get();
+            sc.length = clip->length;
+            sc.loop = clip->loop;
+            sc.hasEvents = !clip->events.empty();
+            heldClips.push_back(std::move(clip));
         }
         Layer& runtime = layers.emplace_back();
+        runtime.firstClip = firstClip;
         runtime.current.state = layer.DefaultStateIndex();
         runtime.generation = ++generationCounter;
     }
@@ -142,7 +149,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float durationSecond
 void Animator::BeginState(size_t layer, int state, double fadeSeconds, double startSeconds) {
     Layer& l = layers[layer];
     l.generation = ++generationCounter;
-    const Playback target{state, startSeconds, true};
+    const Playback target{.time = startSeconds, .state = state, .fresh = true};
     if (l.current.state < 0 || fadeSeconds <= 0) {
         l.current = target;
         l.fading = false;
@@ -251,8 +258,9 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 double Animator::StateRate(size_t layer, int state) const {
-    double rate = bound->layers[layer].states[state].speed;
-    if (const Parameter* p = ClipOf(layer, state).speedParameter) rate *= p->value;
+    const StateClip& clip = ClipOf(layer, state);
+    double rate = clip.speed;
+    if (const Parameter* p = clip.speedParameter) rate *= p->value;
     return rate;
 }
 
@@ -313,14 +321,14 @@ void Animator::TakeTrigger(size_t layer) {
 
 void Animator::CheckExit(size_t layer, double before) {
     const Layer& l = layers[layer];
-    const AnimatorState& state = bound->layers[layer].states[l.current.state];
-    if (!state.exit) return;
     const StateClip& clip = ClipOf(layer, l.current.state);
-    const double from = before / clip.length - state.exit->exitTime;
-    const double to = l.current.time / clip.length - state.exit->exitTime;
+    const AnimatorExitTransition* exit = clip.exit;
+    if (!exit) return;
+    const double from = before / clip.length - exit->exitTime;
+    const double to = l.current.time / clip.length - exit->exitTime;
     // Crossing the exit time (every loop for a looping clip, once otherwise).
     const bool crossed = clip.loop ? to >= 0 && std::floor(to) > std::floor(from) : from < 0 && to >= 0;
-    if (crossed) CrossFade(state.exit->target, state.exit->duration, static_cast<int>(layer), 0);
+    if (crossed) CrossFade(exit->target, exit->duration, static_cast<int>(layer), 0);
 }
 
 void Animator::Advance(size_t layer, Playback& playback, double frameSeconds) {
@@ -343,7 +351,7 @@ void Animator::Advance(size_t layer, Playback& playback, double frameSeconds) {
 }
 
 void Animator::CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart) {
-    if (!clip.clip || clip.clip->events.empty()) return;
+    if (!clip.hasEvents) return;
     const auto& events = clip.clip->events;
     const double length = clip.length;
     const bool forward = to >= from;
