@@ -50,7 +50,6 @@ bool Animator::SetController(std::string_view name) {
 void Animator::Rebind() {
     layers.clear();
     clips.clear();
-    heldClips.clear();
     triggerParameters.clear();
     parameterIndex.clear();
     parameters.clear();
@@ -68,27 +67,21 @@ void Animator::Rebind() {
             triggers.push_back(
                 const_cast<Parameter*>(FindParameter(t.trigger, AnimatorParameterType::Trigger)));
         }
-        const auto firstClip = static_cast<unsigned>(clips.size());
+        std::vector<StateClip>& stateClips = clips.emplace_back();
         for (const AnimatorState& state : layer.states) {
-            StateClip& sc = clips.emplace_back();
-            sc.speed = state.speed;
-            if (state.exit) sc.exit = &*state.exit;
+            StateClip& sc = stateClips.emplace_back();
             if (!state.speedParameter.empty())
                 sc.speedParameter = FindParameter(state.speedParameter, AnimatorParameterType::Float);
-            std::shared_ptr<const AnimationClip> clip = AnimationClipTable::Find(state.clip);
-            if (!clip) {
+            sc.clip = AnimationClipTable::Find(state.clip);
+            if (!sc.clip) {
                 Log::Debug("engine: animator '" + gameObject().name() + "': state '" + state.name +
                            "' plays unknown clip '" + state.clip + "'");
                 continue;
             }
-            sc.clip = clip.get();
-            sc.length = clip->length;
-            sc.loop = clip->loop;
-            sc.hasEvents = !clip->events.empty();
-            heldClips.push_back(std::move(clip));
+            sc.length = sc.clip->length;
+            sc.loop = sc.clip->loop;
         }
         Layer& runtime = layers.emplace_back();
-        runtime.firstClip = firstClip;
         runtime.current.state = layer.DefaultStateIndex();
         runtime.generation = ++generationCounter;
     }
@@ -149,7 +142,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float durationSecond
 void Animator::BeginState(size_t layer, int state, double fadeSeconds, double startSeconds) {
     Layer& l = layers[layer];
     l.generation = ++generationCounter;
-    const Playback target{.time = startSeconds, .state = state, .fresh = true};
+    const Playback target{state, startSeconds, true};
     if (l.current.state < 0 || fadeSeconds <= 0) {
         l.current = target;
         l.fading = false;
@@ -258,9 +251,8 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 double Animator::StateRate(size_t layer, int state) const {
-    const StateClip& clip = ClipOf(layer, state);
-    double rate = clip.speed;
-    if (const Parameter* p = clip.speedParameter) rate *= p->value;
+    double rate = bound->layers[layer].states[state].speed;
+    if (const Parameter* p = ClipOf(layer, state).speedParameter) rate *= p->value;
     return rate;
 }
 
@@ -321,14 +313,14 @@ void Animator::TakeTrigger(size_t layer) {
 
 void Animator::CheckExit(size_t layer, double before) {
     const Layer& l = layers[layer];
+    const AnimatorState& state = bound->layers[layer].states[l.current.state];
+    if (!state.exit) return;
     const StateClip& clip = ClipOf(layer, l.current.state);
-    const AnimatorExitTransition* exit = clip.exit;
-    if (!exit) return;
-    const double from = before / clip.length - exit->exitTime;
-    const double to = l.current.time / clip.length - exit->exitTime;
+    const double from = before / clip.length - state.exit->exitTime;
+    const double to = l.current.time / clip.length - state.exit->exitTime;
     // Crossing the exit time (every loop for a looping clip, once otherwise).
     const bool crossed = clip.loop ? to >= 0 && std::floor(to) > std::floor(from) : from < 0 && to >= 0;
-    if (crossed) CrossFade(exit->target, exit->duration, static_cast<int>(layer), 0);
+    if (crossed) CrossFade(state.exit->target, state.exit->duration, static_cast<int>(layer), 0);
 }
 
 void Animator::Advance(size_t layer, Playback& playback, double frameSeconds) {
@@ -351,7 +343,7 @@ void Animator::Advance(size_t layer, Playback& playback, double frameSeconds) {
 }
 
 void Animator::CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart) {
-    if (!clip.hasEvents) return;
+    if (!clip.clip || clip.clip->events.empty()) return;
     const auto& events = clip.clip->events;
     const double length = clip.length;
     const bool forward = to >= from;

@@ -99,7 +99,6 @@ public:
     void PrefetchState() const {
         __builtin_prefetch(layers.data());
         __builtin_prefetch(clips.data());
-        __builtin_prefetch(parameters.data());
     }
 
 protected:
@@ -109,34 +108,28 @@ protected:
     void OnDestroy() override;
 
 private:
-    // What a tick reads is kept small: a layer's playback in one cache line, the states of every
-    // layer side by side in one array.
     struct Playback {
-        double time = 0;  // seconds into the clip, unwrapped for looping clips
         int state = -1;
+        double time = 0;    // seconds into the clip, unwrapped for looping clips
         bool fresh = true;  // the next advance includes its start time
     };
-    struct alignas(64) Layer {
+    struct Layer {
         Playback current;
         Playback next;
+        bool fading = false;
         double fadeSeconds = 0;
         double fadeElapsed = 0;
         unsigned generation = 0;  // changes whenever the layer's state is set from outside a tick
-        unsigned firstClip = 0;   // where the layer's states begin in `clips`
-        bool fading = false;
     };
     struct Parameter {
         AnimatorParameterType type;
         float value;
     };
     struct StateClip {
-        const AnimationClip* clip = nullptr;  // null when the clip is unknown (held by `heldClips`)
+        std::shared_ptr<const AnimationClip> clip;  // null when the clip is unknown
         double length = 1;
-        float speed = 1;  // the state's own rate multiplier
         bool loop = false;
-        bool hasEvents = false;
-        const Parameter* speedParameter = nullptr;     // the float parameter scaling its speed, if any
-        const AnimatorExitTransition* exit = nullptr;  // the controller's, when the state has one
+        const Parameter* speedParameter = nullptr;  // the float parameter scaling its speed, if any
     };
     struct PendingEvent {
         size_t layer;
@@ -148,9 +141,7 @@ private:
     void ForLayers(std::string_view state, int layer, Fn&& fn);
     void BeginState(size_t layer, int state, double fadeSeconds, double startSeconds);
     [[nodiscard]] double StateRate(size_t layer, int state) const;
-    [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const {
-        return clips[layers[layer].firstClip + static_cast<size_t>(state)];
-    }
+    [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const { return clips[layer][state]; }
     [[nodiscard]] AnimatorStateInfo Info(size_t layer, const Playback& playback) const;
     void TakeTrigger(size_t layer);
     void CheckExit(size_t layer, double before);
@@ -162,19 +153,17 @@ private:
     [[nodiscard]] const Parameter* FindParameter(std::string_view name, AnimatorParameterType type) const;
     [[nodiscard]] bool ValidLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
 
-    // Read by every tick, so declared first.
     std::shared_ptr<const AnimatorController> bound;
     std::vector<Layer> layers;
-    std::vector<StateClip> clips;  // every layer's states, layer by layer
-    // Names are resolved once in Rebind; the values sit side by side and keep their place until the
-    // next Rebind.
-    std::vector<Parameter> parameters;
-    std::vector<PendingEvent> pending;
-    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
-    std::vector<std::shared_ptr<const AnimationClip>> heldClips;
+    std::vector<std::vector<StateClip>> clips;
     // Per layer, the trigger parameter of each trigger transition (null when it has none).
     std::vector<std::vector<Parameter*>> triggerParameters;
+    // Names are resolved once in Rebind; the values sit side by side and keep their place until the
+    // next Rebind.
     std::map<std::string, size_t, std::less<>> parameterIndex;
+    std::vector<Parameter> parameters;
+    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
+    std::vector<PendingEvent> pending;
     // Buffers kept between ticks so that a tick allocates nothing (a nested tick makes its own).
     std::vector<PendingEvent> firing;
     std::vector<unsigned> firingGenerations;
