@@ -105,7 +105,7 @@ void Scheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf, WaitA
     w.kind = wait.kind;
     if (wait.kind == WaitKind::Seconds) w.wake = time.time + wait.seconds;
     if (wait.kind == WaitKind::RealtimeSeconds) w.wake = time.unscaledTime + wait.seconds;
-    w.until = std::move(wait.until);
+    state.until = std::move(wait.until);
     w.routine = routines.at(state.id);
     waiting.push_back(std::move(w));
 }
@@ -154,7 +154,6 @@ bool Scheduler::IsDue(const Waiter& w) const {
         case WaitKind::RealtimeSeconds:
             return time.unscaledTime + kTimeEpsilon >= w.wake;
         case WaitKind::Until:
-            return !w.until || w.until();
         case WaitKind::NextFrame:
         case WaitKind::None:
             return true;
@@ -162,16 +161,25 @@ bool Scheduler::IsDue(const Waiter& w) const {
     return true;
 }
 
+bool Scheduler::ConditionHolds(const Waiter& w) const {
+    if (w.kind != WaitKind::Until || !w.routine) return true;
+    const std::function<bool()>& until = w.routine->until;
+    return !until || until();
+}
+
 void Scheduler::FetchAhead(size_t i) const {
-    // What IsDropped reads lies on the heap: the next entries' states, then a nearer entry's owner.
+    // What IsDropped reads lies on the heap: the next entries' states, then a nearer entry's owner,
+    // for the entries that are due (the others are passed by without reading them).
     if (i + kFetchAhead < passing.size()) {
         const Waiter& ahead = passing[i + kFetchAhead];
-        if (ahead.routine) __builtin_prefetch(ahead.routine.get());
-        if (ahead.call) __builtin_prefetch(ahead.call.get());
+        if (IsDue(ahead)) {
+            if (ahead.routine) __builtin_prefetch(ahead.routine.get());
+            if (ahead.call) __builtin_prefetch(ahead.call.get());
+        }
     }
     if (i + kFetchAhead / 2 < passing.size()) {
         const Waiter& near = passing[i + kFetchAhead / 2];
-        if (near.call) __builtin_prefetch(near.call->owner.get());
+        if (near.call && IsDue(near)) __builtin_prefetch(near.call->owner.get());
     }
 }
 
@@ -189,14 +197,19 @@ void Scheduler::RunDue() {
     for (size_t i = 0; i < passing.size(); ++i) {
         FetchAhead(i);
         Waiter& w = passing[i];
-        if (IsDropped(w)) continue;
-        if (!IsDue(w)) {
+        // A wait whose time or frame has not come is kept without reading its shared state; one
+        // that was cancelled or whose owner ended is dropped once it comes.
+        const bool due = IsDue(w);
+        if (due && IsDropped(w)) continue;
+        if (!due || !ConditionHolds(w)) {
             if (kept != i) passing[kept] = std::move(w);
             ++kept;
             continue;
         }
+        if (IsDropped(w)) continue;  // its condition ended it
         if (w.routine) {
             std::shared_ptr<RoutineState> state = w.routine;
+            state->until = nullptr;  // its condition held: released before the sequence goes on
             if (!state->owner) {
                 Kill(*state);
                 continue;

@@ -26,6 +26,9 @@ struct RoutineState {
     Ref<Component> owner;
     Routine::Handle root;
     std::coroutine_handle<> leaf;
+    // The condition of the wait in progress, when it waits for one (a sequence waits for one thing
+    // at a time): kept here so that the scheduler's entries stay small.
+    std::function<bool()> until;
     bool running = false;
     bool killed = false;
     bool finished = false;
@@ -86,12 +89,14 @@ private:
         int frame = 0;
         WaitKind kind = WaitKind::None;
         double wake = 0;
-        std::function<bool()> until;
         std::shared_ptr<RoutineState> routine;
         std::shared_ptr<CallState> call;
     };
 
+    // Whether the wait's frame and time have come (read from the entry alone).
     [[nodiscard]] bool IsDue(const Waiter& w) const;
+    // Whether a condition wait's condition holds (true for the other kinds).
+    [[nodiscard]] bool ConditionHolds(const Waiter& w) const;
     [[nodiscard]] bool IsDropped(const Waiter& w) const;
     void FetchAhead(size_t i) const;
     void Resume(const std::shared_ptr<RoutineState>& state);

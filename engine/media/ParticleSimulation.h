@@ -1,13 +1,18 @@
 #pragma once
 
-#include "engine/core/ComponentList.h"
+#include <cstddef>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/media/ParticleSystem.h"
 
 namespace engine {
 
-// Simulates the scene's particle systems in frame phase 7, after the animators, in creation order.
-// Created on first use by `Scene::System<ParticleSimulation>()`.
+// Simulates the scene's particle systems in frame phase 7, after the animators. Only busy systems
+// (playing or holding particles) are walked: a system joins when it starts playing or gains
+// particles and leaves once a step finds it idle. A system's step reads and writes its own state
+// alone, so the order of the walk is not observable. Created on first use by
+// `Scene::System<ParticleSimulation>()`.
 class ParticleSimulation final : public SceneSystem {
 public:
     explicit ParticleSimulation(Scene& scene);
@@ -15,17 +20,20 @@ public:
     ParticleSimulation(const ParticleSimulation&) = delete;
     ParticleSimulation& operator=(const ParticleSimulation&) = delete;
 
-    // Adds a system once (from its Awake); destroyed ones are dropped by Remove.
-    void Add(ParticleSystem& system);
-    // Drops one (from its OnDestroy): its place reads null until the next pass.
+    // Walks `system` from the next step on until it is idle (from its Awake, Play and Emit). A
+    // system already walked stays in once.
+    void Join(ParticleSystem& system);
+    // Drops one (from its OnDestroy): its place reads null until the next step.
     void Remove(const ParticleSystem& system);
 
 private:
+    static constexpr size_t kFetchAhead = 8;
+
     void Advance();
 
     Scene& scene;
     int hookId;
-    ComponentList<ParticleSystem> systems;
+    std::vector<ParticleSystem*> busy;  // in the order they joined; null where one was destroyed
 };
 
 }  // namespace engine

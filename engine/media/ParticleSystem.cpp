@@ -49,6 +49,7 @@ void ParticleSystem::PlaySelf() {
     playing = true;
     clock = 0;
     emissionDebt = 0;
+    Wake();
 }
 
 void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
@@ -63,6 +64,12 @@ void ParticleSystem::AddParticles(int count) {
     const int added = std::clamp(count, 0, room);
     ages.insert(ages.end(), static_cast<size_t>(added), 0.0f);
     emitted += added;
+    if (added > 0) Wake();
+}
+
+void ParticleSystem::Wake() {
+    if (!registered || walked) return;
+    if (auto* simulation = scene().FindSystem<ParticleSimulation>()) simulation->Join(*this);
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -93,7 +100,8 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::Awake() {
     if (registered) return;
     registered = true;
-    scene().System<ParticleSimulation>().Add(*this);
+    ParticleSimulation& simulation = scene().System<ParticleSimulation>();
+    if (!isStopped()) simulation.Join(*this);
 }
 
 void ParticleSystem::OnEnable() {

@@ -73,11 +73,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class ParticleSimulation;
+
     template <class Fn>
     void ForFamily(bool withChildren, Fn&& fn);
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
     void AddParticles(int count);
+    // Joins the simulation's walk once there is something to simulate.
+    void Wake();
 
     bool playing = false;
     bool paused = false;
@@ -86,6 +90,7 @@ private:
     long emitted = 0;
     std::vector<float> ages;
     bool registered = false;
+    bool walked = false;  // in the simulation's walk (set and cleared by ParticleSimulation)
 };
 
 }  // namespace engine

@@ -145,6 +145,40 @@ TEST_F(RoutineTest, WaitUntilChecksEachFrame) {
     EXPECT_EQ(host->journal.back(), "through@4");
 }
 
+// Each wait checks its own condition, and a condition may end its own sequence.
+TEST_F(RoutineTest, EachWaitChecksItsOwnConditionWhichMayEndTheSequence) {
+    int firstChecks = 0;
+    int secondChecks = 0;
+    bool open = false;
+    auto twoGates = [](Host* h, int* first, int* second, bool* flag) -> Routine {
+        co_await engine::WaitUntil([first, flag] {
+            ++*first;
+            return *flag;
+        });
+        co_await engine::WaitUntil([second] { return ++*second >= 2; });
+        h->journal.push_back("through@" + std::to_string(engine::Time::frameCount()));
+    };
+    host->StartRoutine(twoGates(host, &firstChecks, &secondChecks, &open));
+    StepFrames(2);
+    open = true;
+    StepFrames(3);
+    EXPECT_EQ(firstChecks, 3);
+    EXPECT_EQ(secondChecks, 2);
+    EXPECT_EQ(host->journal.back(), "through@5");
+
+    engine::RoutineId id;
+    auto selfStop = [](Host* h, engine::RoutineId* self) -> Routine {
+        co_await engine::WaitUntil([h, self] {
+            h->StopRoutine(*self);
+            return true;
+        });
+        ADD_FAILURE() << "resumed after its condition ended it";
+    };
+    id = host->StartRoutine(selfStop(host, &id));
+    StepFrames(2);
+    EXPECT_EQ(scene->scheduler().RunningRoutines(), 0u);
+}
+
 TEST_F(RoutineTest, SequenceMayDestroyItsOwnObject) {
     auto selfDestruct = [](GameObject* owner) -> Routine {
         co_await engine::NextFrame();
@@ -223,6 +257,40 @@ TEST_F(RoutineTest, ADueCallSeesAndCancelsACallThatWaitedAheadOfIt) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(later, 0);
     EXPECT_FALSE(other->IsInvoking("Later"));
+}
+
+// Waits ended long before their time (stopped, cancelled, owner destroyed) never run, read as
+// ended at once, and the waits around them keep their order.
+TEST_F(RoutineTest, WaitsEndedBeforeTheirTimeStayEndedAndTheOthersKeepTheirOrder) {
+    GameObject* doomed = Create("doomed");
+    Host* gone = doomed->AddComponent<Host>();
+    int checks = 0;
+    auto gate = [](int* count) -> Routine { co_await engine::WaitUntil([count] { return ++*count > 100; }); };
+    host->RegisterMethod("A",
+                         [&] { host->journal.push_back("A@" + std::to_string(engine::Time::frameCount())); });
+    host->RegisterMethod("B", [&] { host->journal.push_back("B"); });
+    gone->RegisterMethod("C", [&] { host->journal.push_back("C"); });
+    host->Invoke("A", 0.5f);
+    host->Invoke("B", 0.25f);
+    gone->Invoke("C", 0.5f);
+    const engine::RoutineId stopped = host->StartRoutine(host->Steps("stopped", 0.25));
+    const engine::RoutineId gated = host->StartRoutine(gate(&checks));
+    host->StartRoutine(host->Steps("kept", 0.5));
+    StepFrames(2);
+    host->CancelInvoke("B");
+    host->StopRoutine(stopped);
+    host->StopRoutine(gated);
+    engine::Destroy(doomed);
+    EXPECT_FALSE(host->IsInvoking("B"));
+    EXPECT_TRUE(host->IsInvoking("A"));
+    EXPECT_EQ(scene->scheduler().RunningRoutines(), 1u);
+    const int checksWhenStopped = checks;
+    host->journal.clear();
+    StepFrames(30);
+    std::erase(host->journal, "update");
+    EXPECT_EQ(host->journal, (Journal{"A@16", "kept.end@16"}));
+    EXPECT_EQ(checks, checksWhenStopped);
+    EXPECT_FALSE(host->IsInvoking("A"));
 }
 
 TEST_F(RoutineTest, InvokeRepeatingAndDroppedOnDestroy) {

@@ -97,6 +97,32 @@ TEST_F(AnimatorTest, EventAtTimeZeroFiresOnceWhenTheStateStarts) {
     EXPECT_EQ(probe->FramesOf("Fire"), (std::vector<int>{16}));
 }
 
+// Each layer plays its own states' clips, rates and exits.
+TEST_F(AnimatorTest, LayersPlayTheirOwnStates) {
+    AnimatorController controller;
+    controller.name = "Layered";
+    controller.parameters = {{"Upper_Speed", engine::AnimatorParameterType::Float, 2.0f}};
+    engine::AnimatorLayer legs;
+    legs.states = {AnimatorState{"Idle", "missing", 1.0f, "", std::nullopt},
+                   AnimatorState{"Run", "run", 1.0f, "", std::nullopt}};
+    legs.defaultState = "Run";
+    engine::AnimatorLayer arms;
+    arms.name = "Upper";
+    arms.states = {AnimatorState{"Shoot1", "shoot", 1.0f, "Upper_Speed",
+                                 engine::AnimatorExitTransition{"Land", 1.0f, 0.0f}},
+                   AnimatorState{"Land", "flip", 1.0f, "", std::nullopt}};
+    controller.layers = {legs, arms};
+    engine::AnimatorControllerTable::Register(controller);
+    ASSERT_TRUE(animator->SetController("Layered"));
+    StepFrames(16);
+    EXPECT_EQ(probe->FramesOf("Step"), (std::vector<int>{8}));
+    EXPECT_EQ(probe->FramesOf("Fire"), (std::vector<int>{8}));  // at twice the rate
+    EXPECT_EQ(animator->GetCurrentState(0).name, "Run");
+    EXPECT_TRUE(animator->GetCurrentState(0).loop);
+    EXPECT_EQ(animator->GetCurrentState(1).name, "Land");
+    EXPECT_FLOAT_EQ(animator->GetCurrentState(1).length, 0.5f);
+}
+
 struct StartCase {
     float normalizedStart;
     int fireFrame;  // 0: the event does not fire

@@ -106,4 +106,82 @@ TEST_F(ParticleSystemTest, PlayOnAwakeStartsOnEveryActivation) {
     EXPECT_EQ(fx->main.startColor, glm::vec4(1, 0, 0, 1));
 }
 
+// Plays a system from its Update in a chosen frame.
+class PlayInUpdate final : public engine::Component {
+public:
+    ParticleSystem* target = nullptr;
+    int frame = 0;
+
+protected:
+    void Update() override {
+        if (scene().time().frameCount == frame) target->Play();
+    }
+};
+
+TEST_F(ParticleSystemTest, IdleSystemsWakeWhenPlayedOrGivenParticles) {
+    ParticleSystem* fx = MakeSystem("Burst", 0.25f, false);
+    fx->emission.enabled = false;
+    fx->Play();
+    StepFrames(8);
+    EXPECT_FALSE(fx->isPlaying());
+    StepFrames(40);  // idle for many frames
+    fx->Emit(2);
+    StepFrames(15);
+    EXPECT_EQ(fx->particleCount(), 2);
+    StepFrames(1);  // 16 frames make the 0.5 s lifetime
+    EXPECT_TRUE(fx->isStopped());
+    fx->Play();
+    StepFrames(4);
+    EXPECT_FLOAT_EQ(fx->time(), 0.125f);
+    // Played from an Update: simulated in that same frame.
+    fx->Stop();
+    auto* player = Create("Player")->AddComponent<PlayInUpdate>();
+    player->target = fx;
+    player->frame = scene->time().frameCount + 1;
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(fx->time(), 1.0f / 32);
+}
+
+TEST_F(ParticleSystemTest, PlayedBeforeItsAwakeItRunsFromTheFirstFrame) {
+    ParticleSystem* fx = nullptr;
+    {
+        engine::Scene::ConstructionScope scope(*scene);
+        fx = Create("Early")->AddComponent<ParticleSystem>();
+        fx->main.playOnAwake = false;
+        fx->Play();
+        fx->Emit(1);
+    }
+    StepFrames(8);
+    EXPECT_FLOAT_EQ(fx->time(), 0.25f);
+    EXPECT_EQ(fx->emittedCount(), 3);
+}
+
+TEST_F(ParticleSystemTest, BusySystemsDestroyedHiddenOrPausedLeaveTheOthersRunning) {
+    ParticleSystem* destroyed = MakeSystem("Gone", 1.0f, true);
+    ParticleSystem* hidden = MakeSystem("Hidden", 1.0f, true);
+    ParticleSystem* paused = MakeSystem("Paused", 1.0f, true);
+    ParticleSystem* kept = MakeSystem("Kept", 1.0f, true);
+    for (ParticleSystem* fx : {destroyed, hidden, paused, kept})
+        fx->Play();
+    StepFrames(4);
+    scene->Destroy(&destroyed->gameObject());
+    hidden->gameObject().SetActive(false);
+    paused->Pause();
+    StepFrames(4);
+    EXPECT_TRUE(hidden->isStopped());
+    EXPECT_FLOAT_EQ(paused->time(), 0.125f);
+    EXPECT_FLOAT_EQ(kept->time(), 0.25f);
+    // Particles emitted while hidden wait for the object to be active again.
+    hidden->Emit(3);
+    StepFrames(32);
+    EXPECT_EQ(hidden->particleCount(), 3);
+    hidden->gameObject().SetActive(true);
+    hidden->Stop();
+    StepFrames(16);
+    EXPECT_TRUE(hidden->isStopped());
+    paused->Play();
+    StepFrames(4);
+    EXPECT_FLOAT_EQ(paused->time(), 0.25f);
+}
+
 }  // namespace
