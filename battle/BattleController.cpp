@@ -12,7 +12,6 @@
 #include "battle/CharactersDeathFX.h"
 #include "battle/PoolEnemy.h"
 #include "core/AudioManager.h"
-#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "core/PlayerPrefsUtil.h"
 #include "core/PlayerStats.h"
@@ -92,7 +91,7 @@ float SumOf(const BattleController::RecordList& list) {
 }
 
 BaseEnemyObj* RecordOf(engine::GameObject& member) {
-    if (auto* record = ExactComponent<BaseEnemyObj>(member)) return record;
+    if (auto* record = member.GetComponent<BaseEnemyObj>()) return record;
     engine::Log::Debug("checkplay: crowd member '" + member.name() + "' has no fighter record; one is added");
     return member.AddComponent<BaseEnemyObj>();
 }
@@ -544,7 +543,7 @@ int BattleController::StrikeAllies(float k, float damage, float dt) {
         // The last ally outlives a frame in which the last enemy fell.
         if (enemyCrowd.empty() && allyCrowd.size() < 2) continue;
         engine::GameObject& body = ally->gameObject();
-        if (auto* status = ExactComponent<AllyStatus>(body)) status->isDeath = true;
+        if (auto* status = body.GetComponent<AllyStatus>()) status->isDeath = true;
         if (auto* death = body.GetComponent<CharactersDeathFX>()) {
             death->DisplayDeathFX(CharactersDeathFX::CharType::Allied);
         } else {

@@ -8,7 +8,6 @@
 #include "battle/EnemyLevelBonus.h"
 #include "battle/PoolingBullet.h"
 #include "battle/SniperBullet.h"
-#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -46,7 +45,7 @@ void EnemyColliderHandle::SetColliderEnabled(bool on) {
 void EnemyColliderHandle::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& bullet = other.gameObject();
     if (bullet.layer() != engine::Layers::NameToLayer(BulletLayers::kAllyBullet)) return;
-    if (ExactComponent<SniperBullet>(bullet)) {
+    if (bullet.GetComponent<SniperBullet>()) {
         engine::Destroy(&bullet);
         return;
     }
@@ -55,7 +54,7 @@ void EnemyColliderHandle::OnTriggerEnter(engine::Collider& other) {
             ++bonusEnemy->damageCount;
     BloodFXDelayer* delayer = Delayer();
     if (delayer && delayer->IncreasePlayingEnemyBloodFx()) PlayBlood();
-    const auto* controller = ExactComponent<BulletController>(bullet);
+    const auto* controller = bullet.GetComponent<BulletController>();
     const int pool = BulletPoolType::ForBullet(controller ? controller->bulletType : BulletType::RED);
     if (PoolingBullet* pools = PoolingBullet::Instance) pools->DeSpawnBullet(&bullet, pool);
 }

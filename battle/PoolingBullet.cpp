@@ -5,7 +5,6 @@
 
 #include "battle/BulletController.h"
 #include "battle/BulletType.h"
-#include "core/ExactComponent.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
@@ -96,7 +95,7 @@ engine::GameObject* PoolingBullet::SpawnNewBullet(const glm::vec3& pos, int type
         engine::Log::Debug("PoolingBullet: bullet pool " + std::to_string(typeBullet) + " has no template");
         return nullptr;
     }
-    if (auto* controller = ExactComponent<BulletController>(*bullet)) {
+    if (auto* controller = bullet->GetComponent<BulletController>()) {
         controller->SetHomePool(typeBullet);
     } else {
         engine::Log::Debug("PoolingBullet: bullet template '" + prefab->path() + "' has no BulletController");
@@ -128,7 +127,7 @@ engine::GameObject* PoolingBullet::SpawnBullet(const glm::vec3& pos, engine::Tra
     const int recordedIn = bullet ? bulletType : 0;
     if (!bullet) bullet = SpawnNewBullet(pos, bulletType);
     if (!bullet) return nullptr;
-    auto* controller = ExactComponent<BulletController>(*bullet);
+    auto* controller = bullet->GetComponent<BulletController>();
     if (controller) controller->SetInUseOf(recordedIn);
     bullet->transform().SetPosition(pos);
     bullet->SetActive(true);
@@ -143,7 +142,7 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
     if (!free || !_bullet || !_bullet->IsAlive()) return;
     // A hidden bullet is free already (or was returned earlier in this step): one return per flight.
     if (!_bullet->activeSelf()) return;
-    auto* controller = ExactComponent<BulletController>(*_bullet);
+    auto* controller = _bullet->GetComponent<BulletController>();
     // A shooter's own beam on the bullet layer (the hero's laser) is no bullet: it stays in its hands.
     if (!controller) {
         engine::Log::Debug("PoolingBullet: '" + _bullet->name() + "' is no bullet; left where it is");

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battle/CharacterAnimator.h"
-#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -88,14 +87,14 @@ void AlliesController::UpdateCrowdMembers() {
     for (engine::Transform* child : transform().Children()) {
         engine::GameObject& member = child->gameObject();
         if (!member.IsAlive()) continue;
-        auto* status = ExactComponent<AllyStatus>(member);
+        auto* status = member.GetComponent<AllyStatus>();
         if (!status || status->isDeath) continue;
         AlliesCrowd.emplace_back(&member);
         CharacterAnimators.emplace_back(member.GetComponent<CharacterAnimator>());
         AlliesStatus.emplace_back(status);
-        AllyTurningNavigators.emplace_back(ExactComponent<AllyTurningNavigator>(member));
+        AllyTurningNavigators.emplace_back(member.GetComponent<AllyTurningNavigator>());
         if (allyMaterial) {
-            if (auto* mesh = ExactComponentInChildren<engine::SkinnedMeshRenderer>(member, true))
+            if (auto* mesh = member.GetComponentInChildren<engine::SkinnedMeshRenderer>(true))
                 mesh->SetSharedMaterial(allyMaterial);
         }
         if (boosting) status->invulnerable = true;

@@ -9,7 +9,6 @@
 #include "battle/CharactersDeathFX.h"
 #include "battle/PoolingBullet.h"
 #include "core/AudioManager.h"
-#include "core/ExactComponent.h"
 #include "core/GameMaster.h"
 #include "core/Utilities.h"
 #include "engine/core/Layers.h"
@@ -157,7 +156,7 @@ void AllyCollidingHandler::TakeBullet(engine::GameObject& bullet) {
         if (auto* particles = blood ? blood->GetComponent<engine::ParticleSystem>() : nullptr)
             particles->Play();
     }
-    const auto* controller = ExactComponent<BulletController>(bullet);
+    const auto* controller = bullet.GetComponent<BulletController>();
     const bool blue = controller && controller->bulletType == BulletType::BLUE;
     if (PoolingBullet* pools = PoolingBullet::Instance)
         pools->DeSpawnBullet(&bullet, blue ? BulletPoolType::Blue : BulletPoolType::Normal);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,12 +51,18 @@ public:
         return raw;
     }
 
-    // The first live component of type T on this object, or null.
+    // The first live component of type T on this object, or null. A final class has no subclass, so
+    // its components are told by their exact class, without a search of the class tree (lookups per
+    // hit, per shot and per crowd member).
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components) {
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->IsAlive()) continue;
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
         }
         return nullptr;
     }

@@ -1,9 +1,8 @@
-#include "core/ExactComponent.h"
-
 #include <gtest/gtest.h>
 
 #include "battle/BaseEnemyObj.h"
 #include "battle/BulletController.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "runner/AllyStatus.h"
 #include "tests/support/EngineFixture.h"
@@ -12,27 +11,29 @@ namespace {
 
 using testing_support::EngineTest;
 
-class ExactComponentTest : public EngineTest {};
+// The game's fighter records, statuses and bullets are final classes, which the lookups find by their
+// exact class.
+class FinalComponentLookupTest : public EngineTest {};
 
-// The exact-class lookup finds what GetComponent finds: the first live component of the class,
-// passing over others and over a destroyed one.
-TEST_F(ExactComponentTest, FindsTheFirstLiveComponentAsGetComponentDoes) {
+// The first live component of the class, passing over others and over a destroyed one.
+TEST_F(FinalComponentLookupTest, FindsTheFirstLiveComponentOfTheClass) {
     engine::GameObject* object = Create("Fighter");
     object->AddComponent<engine::SphereCollider>();
-    EXPECT_EQ(ExactComponent<BaseEnemyObj>(*object), nullptr);
+    EXPECT_EQ(object->GetComponent<BaseEnemyObj>(), nullptr);
     auto* first = object->AddComponent<BaseEnemyObj>();
     object->AddComponent<AllyStatus>();
     auto* second = object->AddComponent<BaseEnemyObj>();
-    EXPECT_EQ(ExactComponent<BaseEnemyObj>(*object), first);
-    EXPECT_EQ(ExactComponent<AllyStatus>(*object), object->GetComponent<AllyStatus>());
-    EXPECT_EQ(ExactComponent<BulletController>(*object), nullptr);
+    auto* status = object->GetComponent<AllyStatus>();
+    EXPECT_EQ(object->GetComponent<BaseEnemyObj>(), first);
+    EXPECT_NE(status, nullptr);
+    EXPECT_EQ(object->GetComponent<engine::Component>(), object->GetComponent<engine::SphereCollider>());
+    EXPECT_EQ(object->GetComponent<BulletController>(), nullptr);
     engine::Destroy(first);
-    EXPECT_EQ(ExactComponent<BaseEnemyObj>(*object), second);
     EXPECT_EQ(object->GetComponent<BaseEnemyObj>(), second);
 }
 
 // Depth first from the object itself; an inactive branch only when asked.
-TEST_F(ExactComponentTest, SearchesChildrenDepthFirstAndInactiveOnesOnlyWhenAsked) {
+TEST_F(FinalComponentLookupTest, SearchesChildrenDepthFirstAndInactiveOnesOnlyWhenAsked) {
     engine::GameObject* root = Create("Root");
     engine::GameObject* hidden = Create("Hidden", &root->transform());
     engine::GameObject* deep = Create("Deep", &hidden->transform());
@@ -42,13 +43,12 @@ TEST_F(ExactComponentTest, SearchesChildrenDepthFirstAndInactiveOnesOnlyWhenAske
     hidden->SetActive(false);
     for (const bool includeInactive : {false, true}) {
         SCOPED_TRACE(includeInactive);
-        AllyStatus* found = ExactComponentInChildren<AllyStatus>(*root, includeInactive);
-        EXPECT_EQ(found, includeInactive ? deepStatus : laterStatus);
-        EXPECT_EQ(found, root->GetComponentInChildren<AllyStatus>(includeInactive));
+        EXPECT_EQ(root->GetComponentInChildren<AllyStatus>(includeInactive),
+                  includeInactive ? deepStatus : laterStatus);
     }
     root->SetActive(false);
-    EXPECT_EQ(ExactComponentInChildren<AllyStatus>(*root), nullptr);
-    EXPECT_EQ(ExactComponentInChildren<AllyStatus>(*root, true), deepStatus);
+    EXPECT_EQ(root->GetComponentInChildren<AllyStatus>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<AllyStatus>(true), deepStatus);
 }
 
 }  // namespace
