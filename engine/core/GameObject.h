@@ -57,10 +57,11 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components) {
-            if (!c->IsAlive()) continue;
+            Component& component = *c;
+            if (!component.IsAlive()) continue;
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
-            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (typeid(component) == typeid(T)) return static_cast<T*>(&component);
+            } else if (auto* t = dynamic_cast<T*>(&component)) {
                 return t;
             }
         }
