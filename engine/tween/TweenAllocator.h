@@ -34,7 +34,7 @@ public:
     static void Give(void* memory) {
         List& list = ListOf<Size>();
         if (list.count >= kKeptBlocks) {
-            ::operator delete (memory, Size, std::align_val_t{kLine});
+            ::operator delete (memory, std::align_val_t{kLine});
             return;
         }
         list.head = ::new (memory) Block{list.head};
