@@ -36,13 +36,27 @@ constexpr float kComebackArmorCap = 0.6f;
 
 }  // namespace
 
+namespace {
+
+void Add(BattleBalance::Totals& totals, const BaseEnemyObj& record) {
+    totals.hp += record.blood;
+    totals.armor += record.armor;
+    totals.dps += record.power;
+}
+
+}  // namespace
+
 BattleBalance::Totals BattleBalance::TotalsOf(const Records& side) {
     Totals totals;
-    for (const BaseEnemyObj* record : side) {
-        totals.hp += record->blood;
-        totals.armor += record->armor;
-        totals.dps += record->power;
-    }
+    for (const BaseEnemyObj* record : side)
+        Add(totals, *record);
+    return totals;
+}
+
+BattleBalance::Totals BattleBalance::TotalsOfLive(const std::vector<engine::Ref<BaseEnemyObj>>& side) {
+    Totals totals;
+    for (const engine::Ref<BaseEnemyObj>& ref : side)
+        if (const BaseEnemyObj* record = ref.Get()) Add(totals, *record);
     return totals;
 }
 

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 class BaseEnemyObj;
 
 // The castle battle's arithmetic over the two sides' fighter records: the side totals, the army
@@ -23,6 +25,8 @@ public:
         float dps = 0.0f;    // sum of power
     };
     [[nodiscard]] static Totals TotalsOf(const Records& side);
+    // The same sums over a side's record handles, read in place: the live records, in list order.
+    [[nodiscard]] static Totals TotalsOfLive(const std::vector<engine::Ref<BaseEnemyObj>>& side);
 
     // The tempo settings of a castle and the range in force.
     struct Tempo {

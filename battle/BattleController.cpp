@@ -81,15 +81,6 @@ void FacePoint(BaseEnemyObj& fighter, const glm::vec3& point, float seconds) {
     fighter.aimTurn = engine::Tweens::LookAt(body, level, seconds).Supersede(fighter.aimTurn);
 }
 
-// The sum of one field over the live records of `list`, in list order (as the side totals add it).
-template <float BaseEnemyObj::*Field>
-float SumOf(const BattleController::RecordList& list) {
-    float sum = 0.0f;
-    for (const BattleController::RecordRef& ref : list)
-        if (const BaseEnemyObj* record = ref.Get()) sum += record->*Field;
-    return sum;
-}
-
 BaseEnemyObj* RecordOf(engine::GameObject& member) {
     if (auto* record = member.GetComponent<BaseEnemyObj>()) return record;
     engine::Log::Debug("checkplay: crowd member '" + member.name() + "' has no fighter record; one is added");
@@ -175,22 +166,22 @@ BattleBalance::Records BattleController::Live(const RecordList& list) {
 }
 
 float BattleController::GetAllyCrowdHP() const {
-    return SumOf<&BaseEnemyObj::blood>(allyCrowd);
+    return BattleBalance::TotalsOfLive(allyCrowd).hp;
 }
 float BattleController::GetAllyCrowdArmor() const {
-    return SumOf<&BaseEnemyObj::armor>(allyCrowd);
+    return BattleBalance::TotalsOfLive(allyCrowd).armor;
 }
 float BattleController::GetAllyCrowdDPS() const {
-    return SumOf<&BaseEnemyObj::power>(allyCrowd);
+    return BattleBalance::TotalsOfLive(allyCrowd).dps;
 }
 float BattleController::GetEnemyCrowdHP() const {
-    return SumOf<&BaseEnemyObj::blood>(enemyCrowd);
+    return BattleBalance::TotalsOfLive(enemyCrowd).hp;
 }
 float BattleController::GetEnemyCrowdArmor() const {
-    return SumOf<&BaseEnemyObj::armor>(enemyCrowd);
+    return BattleBalance::TotalsOfLive(enemyCrowd).armor;
 }
 float BattleController::GetEnemyCrowdDPS() const {
-    return SumOf<&BaseEnemyObj::power>(enemyCrowd);
+    return BattleBalance::TotalsOfLive(enemyCrowd).dps;
 }
 
 bool BattleController::IsHero(const BaseEnemyObj* record) {
