@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -143,6 +144,11 @@ bool Pairable(const ColliderProxy& p, const ColliderProxy& q) {
     return !p.body || p.body != q.body;
 }
 
+// Whether the exact bounds of two colliders in the broadphase meet (touching counts).
+bool BoundsMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+}
+
 // The contact rule of two pairable colliders this step, or none: a trigger on either side makes a
 // trigger pair (no body needed); two solid colliders make a collision pair when at least one has a
 // dynamic body.
@@ -245,6 +251,11 @@ private:
         const std::optional<ContactKind> kind = PairKind(p0, p1);
         if (!kind || !sink) return false;
         const bool unchanged = pair.m_algorithm && p0.changedAt < pass && p1.changedAt < pass;
+        // Most pairs of the cache are near one another, not touching: their exact bounds (each
+        // grown by Bullet's contact threshold) are apart, so no point of theirs could touch. Their
+        // shapes are not tested; only points an earlier pass left are dropped.
+        const bool apart = !unchanged && !BoundsMeet(*pair.m_pProxy0, *pair.m_pProxy1);
+        if (apart && !pair.m_algorithm) return false;
         // The manifolds of a pair's algorithm stay the same objects while it lives (the convex
         // shapes here make no new ones in a pass), so one reading serves both the clearing and the
         // recording; a pair without them yet reads them after the test.
@@ -255,6 +266,7 @@ private:
             for (int i = 0; i < manifolds.size(); ++i) {
                 if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
             }
+            if (apart) return false;
             const bool read = manifolds.size() > 0;
             btCollisionDispatcher::defaultNearCallback(pair, *this, info);
             if (!read && pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);

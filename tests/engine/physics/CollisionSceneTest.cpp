@@ -298,6 +298,26 @@ TEST_F(CollisionSceneTest, RestingPairsReportEveryStepAndSeeEveryChange) {
     EXPECT_EQ(Take(), (Journal{"ground.TriggerExit(pad)"}));
 }
 
+// A pair that moves apart stays in the broadphase while its grown bounds still meet: it exits once,
+// stays quiet while it rests apart, and enters again when it comes back.
+TEST_F(CollisionSceneTest, PairApartWithinGrownBoundsExitsOnceAndEntersAgain) {
+    GameObject* ground = At("ground", {0, 0, 0});
+    AddBox(ground, {10, 1, 10});
+    Log(ground);
+    GameObject* ball = At("ball", {0, 0.9f, 0});
+    AddSphere(ball, 0.5f, true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerEnter(ball)"}));
+    ball->transform().SetPosition({0, 1.3f, 0});  // 0.3 clear of the ground's top
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerExit(ball)"}));
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+    ball->transform().SetPosition({0, 1.0f, 0});  // resting on the top
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Journal{"ground.TriggerEnter(ball)"}));
+}
+
 // A capsule that becomes a sphere (too short for a straight part), turns its axis and grows again
 // gets a shape of another class each time: contacts and queries follow each one.
 TEST_F(CollisionSceneTest, CapsuleChangingShapeClassIsSeenEveryStep) {
