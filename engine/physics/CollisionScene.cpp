@@ -599,7 +599,10 @@ void CollisionScene::SetShape(ColliderProxy& proxy, const ColliderShape& shape) 
 void CollisionScene::Pose(ColliderProxy& proxy, const Transform::WorldPose& pose, const ColliderShape& local,
                           bool inWorld) {
     const Collider& c = *proxy.collider;
-    ColliderShape scaled = local.Scaled(pose.scale);
+    // A collider that only moved keeps the shape it was given last time.
+    const bool sameShape = proxy.shape && !proxy.sweeps && !proxy.posedSwept && local == proxy.localShape &&
+                           pose.scale == proxy.posedScale;
+    ColliderShape scaled = sameShape ? proxy.worldShape : local.Scaled(pose.scale);
     // The matrix applied to the point (centre, 1), summed in the order of the full product.
     const glm::mat4& m = pose.matrix;
     glm::vec3 origin = (glm::vec3(m[0]) * c.center.x + glm::vec3(m[1]) * c.center.y) +
@@ -619,7 +622,9 @@ void CollisionScene::Pose(ColliderProxy& proxy, const Transform::WorldPose& pose
         }
         proxy.sweptFrom = proxy.sweepFrom;
     }
-    SetShape(proxy, scaled);
+    if (!sameShape) SetShape(proxy, scaled);
+    proxy.posedSwept = proxy.sweeps;
+    proxy.posedScale = pose.scale;
     btTransform placed;
     placed.setOrigin(ToBt(origin));
     placed.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
@@ -628,7 +633,16 @@ void CollisionScene::Pose(ColliderProxy& proxy, const Transform::WorldPose& pose
     proxy.center = c.center;
     proxy.localShape = local;
     proxy.changedAt = detections;
-    if (inWorld && proxy.object->getBroadphaseHandle()) world->updateSingleAabb(proxy.object);
+    btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle();
+    if (!inWorld || !handle) return;
+    // Bullet's own bounds update for an object that is never a rigid body: the shape's bounds
+    // grown by the contact threshold.
+    btVector3 low;
+    btVector3 high;
+    proxy.shape->getAabb(placed, low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    broadphase->setAabb(handle, low - threshold, high + threshold, dispatcher.get());
 }
 
 void CollisionScene::EndStep() {

@@ -69,8 +69,11 @@ struct alignas(64) ColliderProxy {
     // Swept spheres: the world centre at the last physics step, and the one the posed shape starts at.
     glm::vec3 sweepFrom{0.0f};
     glm::vec3 sweptFrom{0.0f};
-    // The unswept world centre it was last posed at.
+    // The unswept world centre it was last posed at, the world scale it was posed with and whether
+    // its shape was swept then.
     glm::vec3 posedCenter{0.0f};
+    glm::vec3 posedScale{1.0f};
+    bool posedSwept = false;
     // Added but not yet in Bullet's broadphase (CollisionScene inserts new colliders in batches).
     bool queued = false;
     std::size_t queueIndex = 0;  // place in CollisionScene::queue while queued

@@ -139,4 +139,44 @@ TEST_F(SweptSphereTest, ShotThatStopsIsASphereAgain) {
         std::ranges::none_of(found, [&](const engine::Collider* c) { return &c->gameObject() == shot; }));
 }
 
+// A shot whose sweep is turned off while it flies is a sphere again at its next step, even when it
+// keeps moving the same way.
+TEST_F(SweptSphereTest, ShotWhoseSweepIsTurnedOffIsASphereAtOnce) {
+    Target(5.0f, 0.4f);
+    GameObject* shot = Shot(true);
+    StepFrames(1);
+    shot->transform().SetPosition({0, 0, 2.0f});
+    StepFrames(1);
+    Take();
+    shot->GetComponent<engine::SphereCollider>()->sweep = false;
+    shot->transform().SetPosition({0, 0, 7.0f});  // a sweep from 2 would pass through the target
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    shot->transform().SetPosition({0, 0, 9.0f});
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    // Nothing of the last sweep's length is left around it.
+    const auto found = engine::Physics::OverlapSphere({0, 0.9f, 9.0f}, 0.01f);
+    EXPECT_TRUE(
+        std::ranges::none_of(found, [&](const engine::Collider* c) { return &c->gameObject() == shot; }));
+}
+
+// A collider that only moves keeps its shape, and one whose parent grows grows with it.
+TEST_F(SweptSphereTest, ColliderFollowsItsParentsScaleWhileMoving) {
+    Target(5.0f, 0.4f);
+    GameObject* holder = At("holder", {0, 0, 3.0f});
+    GameObject* ball = At("ball", {0, 0, 3.0f});
+    ball->transform().SetParent(&holder->transform(), true);
+    AddSphere(ball, 0.5f, true);
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    holder->transform().SetPosition({0, 0, 3.2f});  // reaches z 3.7, the target starts at 4.6
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    holder->transform().SetLocalScale({3, 3, 3});  // radius 1.5: reaches z 4.7
+    holder->transform().SetPosition({0, 0, 3.21f});
+    StepFrames(1);
+    EXPECT_EQ(Take(), physics_test::Journal{"target.TriggerEnter(ball)"});
+}
+
 }  // namespace
