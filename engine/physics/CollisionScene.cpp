@@ -109,6 +109,29 @@ ShapeClass ClassOf(const ColliderShape& shape) {
     return ShapeClass::Box;
 }
 
+// Whether a collider posed with world rotation `q` where it stands is the shape its Bullet object
+// already has there: a sphere turned any way, or a capsule whose axis points exactly as before.
+bool TurnKeepsShape(const ColliderProxy& proxy, const glm::quat& q) {
+    int axis = 0;
+    switch (ClassOf(proxy.worldShape)) {
+        case ShapeClass::Box:
+            return false;
+        case ShapeClass::Sphere:
+            return true;
+        case ShapeClass::CapsuleX:
+            axis = 0;
+            break;
+        case ShapeClass::CapsuleY:
+            axis = 1;
+            break;
+        case ShapeClass::CapsuleZ:
+            axis = 2;
+            break;
+    }
+    const btMatrix3x3 turned(btQuaternion(q.x, q.y, q.z, q.w));
+    return turned.getColumn(axis) == proxy.object->getWorldTransform().getBasis().getColumn(axis);
+}
+
 // A Bullet shape built at `place` (room for the largest class, holding no live shape).
 template <class Shape, class... Args>
 Shape* Make(void* place, Args... args) {
@@ -607,8 +630,17 @@ void CollisionScene::Pose(ColliderProxy& proxy, const Transform::WorldPose& pose
     const glm::mat4& m = pose.matrix;
     glm::vec3 origin = (glm::vec3(m[0]) * c.center.x + glm::vec3(m[1]) * c.center.y) +
                        (glm::vec3(m[2]) * c.center.z + glm::vec3(m[3]));
+    const glm::quat q0 = pose.rotation;
+    if (inWorld && sameShape && origin == proxy.posedCenter && TurnKeepsShape(proxy, q0)) {
+        // Turned about its own axis where it stood (a fighter aiming): the same shape in the world.
+        // It keeps its Bullet pose and bounds, and its pairs the results of the last pass.
+        proxy.transformChanges = pose.changeCount;
+        proxy.center = c.center;
+        proxy.localShape = local;
+        return;
+    }
     proxy.posedCenter = origin;
-    glm::quat q = pose.rotation;
+    glm::quat q = q0;
     if (proxy.sweeps && scaled.kind == ColliderShape::Kind::Sphere) {
         // The sphere swept from its last step's centre to now: a capsule along the motion.
         const glm::vec3 motion = origin - proxy.sweepFrom;

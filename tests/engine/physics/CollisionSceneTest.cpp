@@ -361,6 +361,49 @@ TEST_F(CollisionSceneTest, CapsuleChangingShapeClassIsSeenEveryStep) {
     }
 }
 
+// A capsule turned about its own axis where it stands is the same shape; turned off its axis it
+// reaches elsewhere. Contacts and queries follow each turn, for a rod standing up and lying down.
+TEST_F(CollisionSceneTest, CapsuleTurnedAboutItsAxisIsTheSameShapeAndTiltedIsNot) {
+    GameObject* post = At("post", {1.2f, 0, 0});  // spans x 0.7 to 1.7
+    AddBox(post, {1, 1, 1});
+    Log(post);
+    GameObject* rod = At("rod", {0, 0, 0});
+    auto* capsule = rod->AddComponent<engine::CapsuleCollider>();
+    capsule->isTrigger = true;
+    capsule->radius = 0.5f;
+    capsule->height = 3.0f;  // along y
+    const auto rodIsHitAt = [&](float x) {
+        return Physics::Raycast(engine::Ray{{x, 5, 0}, {0, -1, 0}}, nullptr, 10.0f, ~0u, true);
+    };
+    struct Turn {
+        glm::vec3 degrees;  // the rod's world Euler angles
+        const char* heard;  // by the post in that step, or "" for nothing
+        bool reachesOut;    // a ray down at x -1 meets the rod
+    };
+    const Turn turns[] = {
+        {{0, 0, 0}, "", false},
+        {{0, 90, 0}, "", false},  // about its own axis
+        {{0, 37, 0}, "", false},
+        {{0, 0, 90}, "post.TriggerEnter(rod)", true},  // lying along x, reaching x 1.5
+        {{90, 0, 90}, "post.TriggerStay(rod)", true},  // about its own axis, now x
+        {{45, 0, 90}, "post.TriggerStay(rod)", true},
+        {{0, 0, 0}, "post.TriggerExit(rod)", false},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(testing::Message()
+                     << "turned to " << turn.degrees.x << " " << turn.degrees.y << " " << turn.degrees.z);
+        rod->transform().SetEulerAngles(turn.degrees);
+        StepFrames(1);
+        const Journal seen = Take();
+        if (std::string(turn.heard).empty()) {
+            EXPECT_TRUE(seen.empty()) << seen.front();
+        } else {
+            EXPECT_EQ(seen, (Journal{turn.heard}));
+        }
+        EXPECT_EQ(rodIsHitAt(-1.0f), turn.reachesOut);
+    }
+}
+
 // New colliders join the broadphase together before the next step or query: a long row laid in
 // one frame is seen by queries at once and meets a crate in the order of the row, and colliders
 // hidden, shown or destroyed before they joined behave as if they had joined at once.
