@@ -318,29 +318,49 @@ TEST_F(CollisionSceneTest, PairApartWithinGrownBoundsExitsOnceAndEntersAgain) {
     EXPECT_EQ(Take(), (Journal{"ground.TriggerEnter(ball)"}));
 }
 
+// A rod (a trigger capsule of radius 0.5 and height 3 at the origin) beside a post, a box spanning
+// x 0.7 to 1.7 that the rod reaches only while it lies along x.
+class RodTest : public CollisionSceneTest {
+protected:
+    void SetUp() override {
+        CollisionSceneTest::SetUp();
+        GameObject* post = At("post", {1.2f, 0, 0});
+        AddBox(post, {1, 1, 1});
+        Log(post);
+        rod = At("rod", {0, 0, 0});
+        capsule = rod->AddComponent<engine::CapsuleCollider>();
+        capsule->isTrigger = true;
+        capsule->radius = 0.5f;
+        capsule->height = 3.0f;
+    }
+    // Steps once: the post hears `heard` ("" for nothing), and a ray down at x -1 meets the rod
+    // when it reaches out that far.
+    void StepAndExpect(const char* heard, bool reachesOut) {
+        StepFrames(1);
+        const Journal seen = Take();
+        if (std::string(heard).empty()) {
+            EXPECT_TRUE(seen.empty()) << seen.front();
+        } else {
+            EXPECT_EQ(seen, (Journal{heard}));
+        }
+        EXPECT_EQ(Physics::Raycast(engine::Ray{{-1.0f, 5, 0}, {0, -1, 0}}, nullptr, 10.0f, ~0u, true),
+                  reachesOut);
+    }
+    GameObject* rod = nullptr;
+    engine::CapsuleCollider* capsule = nullptr;
+};
+
 // A capsule that becomes a sphere (too short for a straight part), turns its axis and grows again
 // gets a shape of another class each time: contacts and queries follow each one.
-TEST_F(CollisionSceneTest, CapsuleChangingShapeClassIsSeenEveryStep) {
-    GameObject* post = At("post", {1.2f, 0, 0});  // spans x 0.7 to 1.7
-    AddBox(post, {1, 1, 1});
-    Log(post);
-    GameObject* rod = At("rod", {0, 0, 0});
-    auto* capsule = rod->AddComponent<engine::CapsuleCollider>();
-    capsule->isTrigger = true;
-    capsule->radius = 0.5f;
-    capsule->direction = 0;
-    capsule->height = 3.0f;  // along x, reaching x 1.5
-    const auto rodIsHitAt = [&](float x) {
-        return Physics::Raycast(engine::Ray{{x, 5, 0}, {0, -1, 0}}, nullptr, 10.0f, ~0u, true);
-    };
+TEST_F(RodTest, CapsuleChangingShapeClassIsSeenEveryStep) {
     struct Change {
         float height;
         int direction;
-        const char* heard;  // by the post in that step, or "" for nothing
-        bool reachesOut;    // a ray down at x -1 meets the rod
+        const char* heard;
+        bool reachesOut;
     };
     const Change changes[] = {
-        {3.0f, 0, "post.TriggerEnter(rod)", true},
+        {3.0f, 0, "post.TriggerEnter(rod)", true},  // along x, reaching x 1.5
         {0.8f, 0, "post.TriggerExit(rod)", false},  // a sphere of radius 0.5
         {3.0f, 1, "", false},                       // a capsule along y
         {3.0f, 0, "post.TriggerEnter(rod)", true},  // along x again
@@ -350,35 +370,17 @@ TEST_F(CollisionSceneTest, CapsuleChangingShapeClassIsSeenEveryStep) {
         SCOPED_TRACE(testing::Message() << "height " << change.height << " direction " << change.direction);
         capsule->height = change.height;
         capsule->direction = change.direction;
-        StepFrames(1);
-        const Journal seen = Take();
-        if (std::string(change.heard).empty()) {
-            EXPECT_TRUE(seen.empty()) << seen.front();
-        } else {
-            EXPECT_EQ(seen, (Journal{change.heard}));
-        }
-        EXPECT_EQ(rodIsHitAt(-1.0f), change.reachesOut);
+        StepAndExpect(change.heard, change.reachesOut);
     }
 }
 
 // A capsule turned about its own axis where it stands is the same shape; turned off its axis it
 // reaches elsewhere. Contacts and queries follow each turn, for a rod standing up and lying down.
-TEST_F(CollisionSceneTest, CapsuleTurnedAboutItsAxisIsTheSameShapeAndTiltedIsNot) {
-    GameObject* post = At("post", {1.2f, 0, 0});  // spans x 0.7 to 1.7
-    AddBox(post, {1, 1, 1});
-    Log(post);
-    GameObject* rod = At("rod", {0, 0, 0});
-    auto* capsule = rod->AddComponent<engine::CapsuleCollider>();
-    capsule->isTrigger = true;
-    capsule->radius = 0.5f;
-    capsule->height = 3.0f;  // along y
-    const auto rodIsHitAt = [&](float x) {
-        return Physics::Raycast(engine::Ray{{x, 5, 0}, {0, -1, 0}}, nullptr, 10.0f, ~0u, true);
-    };
+TEST_F(RodTest, CapsuleTurnedAboutItsAxisIsTheSameShapeAndTiltedIsNot) {
     struct Turn {
         glm::vec3 degrees;  // the rod's world Euler angles
-        const char* heard;  // by the post in that step, or "" for nothing
-        bool reachesOut;    // a ray down at x -1 meets the rod
+        const char* heard;
+        bool reachesOut;
     };
     const Turn turns[] = {
         {{0, 0, 0}, "", false},
@@ -393,14 +395,7 @@ TEST_F(CollisionSceneTest, CapsuleTurnedAboutItsAxisIsTheSameShapeAndTiltedIsNot
         SCOPED_TRACE(testing::Message()
                      << "turned to " << turn.degrees.x << " " << turn.degrees.y << " " << turn.degrees.z);
         rod->transform().SetEulerAngles(turn.degrees);
-        StepFrames(1);
-        const Journal seen = Take();
-        if (std::string(turn.heard).empty()) {
-            EXPECT_TRUE(seen.empty()) << seen.front();
-        } else {
-            EXPECT_EQ(seen, (Journal{turn.heard}));
-        }
-        EXPECT_EQ(rodIsHitAt(-1.0f), turn.reachesOut);
+        StepAndExpect(turn.heard, turn.reachesOut);
     }
 }
 

@@ -31,6 +31,12 @@ protected:
         AddSphere(shot, kShotRadius, true)->sweep = sweep;
         return shot;
     }
+    // Whether a query at `at` meets the shot.
+    static bool Reaches(const GameObject* shot, const glm::vec3& at) {
+        const auto found = engine::Physics::OverlapSphere(at, 0.01f);
+        return std::ranges::any_of(found,
+                                   [&](const engine::Collider* c) { return &c->gameObject() == shot; });
+    }
     // Flies the shot `steps` steps along +z, one step per frame, and counts the target's enters.
     int EntersAlongZ(GameObject* shot, int steps) {
         int enters = 0;
@@ -134,9 +140,7 @@ TEST_F(SweptSphereTest, ShotThatStopsIsASphereAgain) {
     Take();
     StepFrames(1);
     EXPECT_TRUE(Take().empty());
-    const auto found = engine::Physics::OverlapSphere({0, 0, 4.2f}, 0.01f);
-    EXPECT_TRUE(
-        std::ranges::none_of(found, [&](const engine::Collider* c) { return &c->gameObject() == shot; }));
+    EXPECT_FALSE(Reaches(shot, {0, 0, 4.2f}));
 }
 
 // A shot whose sweep is turned off while it flies is a sphere again at its next step, even when it
@@ -156,9 +160,7 @@ TEST_F(SweptSphereTest, ShotWhoseSweepIsTurnedOffIsASphereAtOnce) {
     StepFrames(1);
     EXPECT_TRUE(Take().empty());
     // Nothing of the last sweep's length is left around it.
-    const auto found = engine::Physics::OverlapSphere({0, 0.9f, 9.0f}, 0.01f);
-    EXPECT_TRUE(
-        std::ranges::none_of(found, [&](const engine::Collider* c) { return &c->gameObject() == shot; }));
+    EXPECT_FALSE(Reaches(shot, {0, 0.9f, 9.0f}));
 }
 
 // A collider that only moves keeps its shape, and one whose parent grows grows with it.
