@@ -512,19 +512,9 @@ bool CollisionScene::Refresh(ColliderProxy& proxy, std::uint64_t matrixVersion) 
 }
 
 void CollisionScene::Repair(ColliderProxy& proxy) {
-    struct Offer final : btBroadphaseAabbCallback {
-        Offer(btBroadphaseProxy* self, btOverlappingPairCache& cache) : self(self), cache(cache) {}
-        bool process(const btBroadphaseProxy* other) override {
-            if (other != self) cache.addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
-            return true;
-        }
-        btBroadphaseProxy* self;
-        btOverlappingPairCache& cache;
-    };
     btBroadphaseProxy* handle = proxy.object->getBroadphaseHandle();
     if (!handle || proxy.parked) return;
-    Offer offer(handle, *broadphase->getOverlappingPairCache());
-    broadphase->aabbTest(handle->m_aabbMin, handle->m_aabbMax, offer);
+    broadphase->Reoffer(handle);
 }
 
 void CollisionScene::Sync() {

@@ -153,6 +153,11 @@ void LayeredBroadphase::Unpark(btBroadphaseProxy* handle) {
     Collide(proxy);
 }
 
+void LayeredBroadphase::Reoffer(btBroadphaseProxy* handle) {
+    auto& proxy = static_cast<Proxy&>(*handle);
+    if (proxy.leaf) Collide(proxy);
+}
+
 void LayeredBroadphase::Collide(Proxy& proxy) {
     struct Offer final : btDbvt::ICollide {
         Offer(Proxy& self, btHashedOverlappingPairCache& cache) : self(self), cache(cache) {}

@@ -39,6 +39,9 @@ public:
     // brings it back where its bounds are now, with its pairs searched at once.
     void Park(btBroadphaseProxy* proxy);
     void Unpark(btBroadphaseProxy* proxy);
+    // Offers the cache again every pair of a proxy in a tree with the leaves its own leaf meets, in
+    // the trees of the layers it may touch (after a rule of its pairs changed). Parked: nothing.
+    void Reoffer(btBroadphaseProxy* proxy);
     // Ask for the memory a bounds update of `proxy` reads ahead of its use: the proxy, then (once the
     // proxy has arrived) its tree leaf. Null: nothing.
     static void PrefetchProxy(const btBroadphaseProxy* proxy);
