@@ -144,6 +144,16 @@ void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
     LookAt(target.position(), worldUp);
 }
 
+glm::quat Transform::LookAtRotation(const glm::vec3& worldPoint, const glm::vec3& worldUp) const {
+    const glm::vec3 direction = worldPoint - position();
+    if (glm::length(direction) < 1e-8f) return rotation();
+    const glm::quat look = LookRotation(direction, worldUp);
+    // The local rotation SetRotation would keep, then the world rotation RefreshWorld derives from it.
+    if (!parentTransform) return glm::normalize(look);
+    const glm::quat parentRotation = parentTransform->rotation();
+    return glm::normalize(parentRotation * glm::normalize(glm::inverse(parentRotation) * look));
+}
+
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }

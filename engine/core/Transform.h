@@ -58,6 +58,10 @@ public:
     // Turns forward towards a world point, keeping up as close to `worldUp` as possible.
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
     void LookAt(const Transform& target, const glm::vec3& worldUp = {0, 1, 0});
+    // The world rotation LookAt(worldPoint, worldUp) would leave, without turning: to the bit what
+    // rotation() reads right after that call.
+    [[nodiscard]] glm::quat LookAtRotation(const glm::vec3& worldPoint,
+                                           const glm::vec3& worldUp = {0, 1, 0}) const;
     void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);

@@ -33,13 +33,13 @@ void RotationTween::Capture() {
             to = EulerToQuat(IsRelative() ? QuatToEuler(from) + value : value);
             break;
         case Goal::FacePoint: {
-            // The transform's own look rotation, so a finished tween equals Transform::LookAt.
-            const glm::quat worldNow = transform->rotation();
-            transform->LookAt(value, up);
-            to = transform->rotation();
-            transform->SetRotation(worldNow);
+            // The transform's own look rotation, so a finished tween equals Transform::LookAt. The
+            // start is set back as a world rotation, which rounds the local one the way the turn's
+            // own writes do, so what a Start callback reads is the turn's first pose.
+            from = transform->rotation();
+            to = transform->LookAtRotation(value, up);
+            transform->SetRotation(from);
             local = false;
-            from = worldNow;
             break;
         }
         case Goal::AddWorld:
