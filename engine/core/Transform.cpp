@@ -98,6 +98,12 @@ glm::quat Transform::rotation() const {
     return worldRotation;
 }
 
+glm::quat Transform::ComputeRotation() const {
+    // What RefreshWorld derives: a cached value was derived the same way from the same rotations
+    // (a change of either marks it stale).
+    return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
+}
+
 void Transform::SetRotation(const glm::quat& q) {
     AssignRotation(parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q)
                                    : glm::normalize(q));

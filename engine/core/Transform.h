@@ -40,6 +40,9 @@ public:
     [[nodiscard]] glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
     [[nodiscard]] glm::quat rotation() const;
+    // The same value to the bit, worked out without refreshing this transform's cached world pose:
+    // for a caller about to turn it, which would leave that refresh unread.
+    [[nodiscard]] glm::quat ComputeRotation() const;
     void SetRotation(const glm::quat& q);
     // World Euler angles in degrees, each in [0, 360).
     [[nodiscard]] glm::vec3 eulerAngles() const;

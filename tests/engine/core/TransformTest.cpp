@@ -144,6 +144,13 @@ TEST_F(TransformTest, CachedWorldPoseIsTheFreshOneToTheBit) {
         std::vector<const GameObject*> chain;  // from the top down to the leaf
         for (const engine::Transform* t = &leaf->transform(); t; t = t->parent())
             chain.insert(chain.begin(), &t->gameObject());
+        // Each one's rotation worked out before anything reads it (from the top down, so each is
+        // still stale then), against the refreshed one.
+        for (const GameObject* original : chain) {
+            const glm::quat computed = original->transform().ComputeRotation();
+            const glm::quat refreshed = original->transform().rotation();
+            EXPECT_EQ(std::memcmp(&computed, &refreshed, sizeof(computed)), 0) << original->name();
+        }
         for (const GameObject* original : chain) {
             copy = Create("copy", copy ? &copy->transform() : nullptr);
             copy->transform().SetLocalPosition(original->transform().localPosition());
