@@ -1,6 +1,7 @@
 #include "engine/tween/RotationTween.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/Slerp.h"
 
 namespace engine {
 
@@ -44,15 +45,16 @@ void RotationTween::Capture() {
         }
         case Goal::AddWorld:
         case Goal::AddLocal:
-            break;
+            return;
     }
+    arc = SlerpAngle(from, to);
 }
 
 void RotationTween::Apply(float progress) {
     switch (goal) {
         case Goal::Angles:
         case Goal::FacePoint:
-            Write(progress == 1.0f ? to : glm::slerp(from, to, progress));
+            Write(progress == 1.0f ? to : Slerp(from, to, arc, progress));
             break;
         case Goal::AddWorld:
             Write(EulerToQuat(value * progress) * from);
