@@ -98,6 +98,12 @@ glm::quat Transform::rotation() const {
     return worldRotation;
 }
 
+glm::quat Transform::ComputeRotation() const {
+    // What RefreshWorld derives: a cached value was derived the same way from the same rotations
+    // (a change of either marks it stale).
+    return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
+}
+
 void Transform::SetRotation(const glm::quat& q) {
     AssignRotation(parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q)
                                    : glm::normalize(q));
@@ -142,6 +148,16 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
 
 void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
     LookAt(target.position(), worldUp);
+}
+
+glm::quat Transform::LookAtRotation(const glm::vec3& worldPoint, const glm::vec3& worldUp) const {
+    const glm::vec3 direction = worldPoint - position();
+    if (glm::length(direction) < 1e-8f) return rotation();
+    const glm::quat look = LookRotation(direction, worldUp);
+    // The local rotation SetRotation would keep, then the world rotation RefreshWorld derives from it.
+    if (!parentTransform) return glm::normalize(look);
+    const glm::quat parentRotation = parentTransform->rotation();
+    return glm::normalize(parentRotation * glm::normalize(glm::inverse(parentRotation) * look));
 }
 
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {

@@ -40,6 +40,9 @@ public:
     [[nodiscard]] glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
     [[nodiscard]] glm::quat rotation() const;
+    // The same value to the bit, worked out without refreshing this transform's cached world pose:
+    // for a caller about to turn it, which would leave that refresh unread.
+    [[nodiscard]] glm::quat ComputeRotation() const;
     void SetRotation(const glm::quat& q);
     // World Euler angles in degrees, each in [0, 360).
     [[nodiscard]] glm::vec3 eulerAngles() const;
@@ -58,6 +61,10 @@ public:
     // Turns forward towards a world point, keeping up as close to `worldUp` as possible.
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
     void LookAt(const Transform& target, const glm::vec3& worldUp = {0, 1, 0});
+    // The world rotation LookAt(worldPoint, worldUp) would leave, without turning: to the bit what
+    // rotation() reads right after that call.
+    [[nodiscard]] glm::quat LookAtRotation(const glm::vec3& worldPoint,
+                                           const glm::vec3& worldUp = {0, 1, 0}) const;
     void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);

@@ -1,6 +1,7 @@
 #include "engine/tween/RotationTween.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/Slerp.h"
 
 namespace engine {
 
@@ -33,26 +34,27 @@ void RotationTween::Capture() {
             to = EulerToQuat(IsRelative() ? QuatToEuler(from) + value : value);
             break;
         case Goal::FacePoint: {
-            // The transform's own look rotation, so a finished tween equals Transform::LookAt.
-            const glm::quat worldNow = transform->rotation();
-            transform->LookAt(value, up);
-            to = transform->rotation();
-            transform->SetRotation(worldNow);
+            // The transform's own look rotation, so a finished tween equals Transform::LookAt. The
+            // start is set back as a world rotation, which rounds the local one the way the turn's
+            // own writes do, so what a Start callback reads is the turn's first pose.
+            from = transform->ComputeRotation();
+            to = transform->LookAtRotation(value, up);
+            transform->SetRotation(from);
             local = false;
-            from = worldNow;
             break;
         }
         case Goal::AddWorld:
         case Goal::AddLocal:
-            break;
+            return;
     }
+    arc = SlerpAngle(from, to);
 }
 
 void RotationTween::Apply(float progress) {
     switch (goal) {
         case Goal::Angles:
         case Goal::FacePoint:
-            Write(progress == 1.0f ? to : glm::slerp(from, to, progress));
+            Write(progress == 1.0f ? to : Slerp(from, to, arc, progress));
             break;
         case Goal::AddWorld:
             Write(EulerToQuat(value * progress) * from);

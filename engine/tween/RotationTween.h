@@ -37,6 +37,7 @@ private:
     // the first update reads (and `value`, which the Add goals read every update).
     bool local;
     Goal goal;
+    float arc = 0;  // the angle between `from` and `to`, for Slerp
     glm::quat from{1, 0, 0, 0};
     glm::quat to{1, 0, 0, 0};
     Transform* transform;  // valid while the target lives (checked before every call)

@@ -183,9 +183,9 @@ void Tween::JumpTo(double to) {
     Apply(ProgressAt(to));
 }
 
-bool Tween::Fire(const TweenCallback& fn) {
+bool Tween::Call(const TweenCallback& fn) {
     if (killed) return false;
-    if (fn) {
+    {
         // A copy: the callback may replace itself through its handle.
         const TweenCallback call = fn;
         call();

@@ -113,8 +113,14 @@ protected:
     [[nodiscard]] double LoopDuration() const { return duration; }
     void SetLoopDuration(double seconds) { duration = seconds; }
     // Runs a callback; false when this tween ended meanwhile (killed, or dropped because its
-    // target was destroyed by the callback).
-    bool Fire(const TweenCallback& fn);
+    // target was destroyed by the callback or, with no callback set, by what the update wrote).
+    bool Fire(const TweenCallback& fn) {
+        if (fn) return Call(fn);
+        if (killed) return false;
+        if (IsTargetAlive()) return true;
+        Drop();
+        return false;
+    }
     [[nodiscard]] bool IsTargetAlive() const { return !hasTarget || owner.Get() != nullptr; }
 
 private:
@@ -156,6 +162,8 @@ private:
     void Finish();
     void Drop();
     [[nodiscard]] const TweenCallback& Callback(TweenEvent event) const;
+    // Fire with a callback set.
+    bool Call(const TweenCallback& fn);
 
     using Callbacks = std::array<TweenCallback, 5>;
 

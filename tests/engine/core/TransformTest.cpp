@@ -144,6 +144,13 @@ TEST_F(TransformTest, CachedWorldPoseIsTheFreshOneToTheBit) {
         std::vector<const GameObject*> chain;  // from the top down to the leaf
         for (const engine::Transform* t = &leaf->transform(); t; t = t->parent())
             chain.insert(chain.begin(), &t->gameObject());
+        // Each one's rotation worked out before anything reads it (from the top down, so each is
+        // still stale then), against the refreshed one.
+        for (const GameObject* original : chain) {
+            const glm::quat computed = original->transform().ComputeRotation();
+            const glm::quat refreshed = original->transform().rotation();
+            EXPECT_EQ(std::memcmp(&computed, &refreshed, sizeof(computed)), 0) << original->name();
+        }
         for (const GameObject* original : chain) {
             copy = Create("copy", copy ? &copy->transform() : nullptr);
             copy->transform().SetLocalPosition(original->transform().localPosition());
@@ -216,6 +223,37 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     EXPECT_NEAR(engine::WrapAngle180(a->transform().eulerAngles().y), -90, 1e-3);
     a->transform().LookAt(vec3{0, -5, 0});  // straight down: still a valid rotation
     ExpectNear(a->transform().forward(), {0, -1, 0});
+}
+
+TEST_F(TransformTest, LookAtRotationIsWhatLookAtLeavesToTheBit) {
+    // A parented body under turned and scaled (one axis mirrored) parents, and one at the top.
+    GameObject* root = Create("root");
+    root->transform().SetLocalScale({1.5f, -2.0f, 0.75f});
+    root->transform().SetLocalEulerAngles({10, 33, -7});
+    GameObject* middle = Create("middle", &root->transform());
+    middle->transform().SetLocalPosition({0.3f, -1.1f, 2.7f});
+    middle->transform().SetLocalEulerAngles({-40, 5, 80});
+    middle->transform().SetLocalScale({0.5f, 3.0f, -1.0f});
+    GameObject* child = Create("child", &middle->transform());
+    child->transform().SetLocalPosition({1.25f, 0.5f, -0.125f});
+    child->transform().SetLocalEulerAngles({0, 71, 12});
+    GameObject* top = Create("top");
+    top->transform().SetPosition({2, 0, -3});
+    top->transform().SetLocalEulerAngles({5, -120, 0});
+    for (GameObject* body : {child, top}) {
+        engine::Transform& t = body->transform();
+        const vec3 points[] = {{7, 0.5f, -2}, {-3, 4, 9}, t.position(), t.position() + vec3(0, 6, 0)};
+        for (const vec3& point : points) {
+            SCOPED_TRACE(body->name() + " facing " + std::to_string(point.x) + ", " +
+                         std::to_string(point.z));
+            const glm::quat predicted = t.LookAtRotation(point, {0, 1, 0});
+            const glm::quat localBefore = t.localRotation();
+            t.LookAt(point, {0, 1, 0});
+            const glm::quat turned = t.rotation();
+            EXPECT_EQ(std::memcmp(&predicted, &turned, sizeof(turned)), 0);
+            t.SetLocalRotation(localBefore);
+        }
+    }
 }
 
 TEST_F(TransformTest, ChildrenByIndexNamePathAndPrefix) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,43 @@ TEST_F(TransformTweensTest, LookAtEndsFacingThePoint) {
     ExpectNear(t().forward(), {0, 0, 1});
     StepFrames(16);
     ExpectNear(t().forward(), {1, 0, 0});
+}
+
+bool SameBits(const glm::quat& a, const glm::quat& b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+TEST_F(TransformTweensTest, LookAtStartsAndEndsToTheBitWhereTheTransformsOwnLookAtPutsThem) {
+    // A parented body (turned and scaled parents, one axis mirrored) and a twin turned by hand: the
+    // start is the world rotation set back as it was read, the end what Transform::LookAt leaves.
+    const auto body = [&](const char* name) {
+        engine::GameObject* root = Create(name);
+        root->transform().SetLocalScale({1.5f, -2.0f, 0.75f});
+        root->transform().SetLocalEulerAngles({10, 33, -7});
+        engine::GameObject* child = Create("body", &root->transform());
+        child->transform().SetLocalPosition({1.25f, 0.5f, -0.125f});
+        child->transform().SetLocalScale({0.5f, 3.0f, 1.0f});
+        child->transform().SetLocalEulerAngles({0, 71, 12});
+        return &child->transform();
+    };
+    engine::Transform& turned = *body("tweened");
+    engine::Transform& twin = *body("twin");
+    for (const glm::vec3& point : {glm::vec3(7, 0.5f, -2), glm::vec3(-3, 4, 9), turned.position()}) {
+        const glm::quat worldNow = twin.rotation();
+        twin.LookAt(point);
+        const glm::quat end = twin.rotation();
+        twin.SetRotation(worldNow);
+        const glm::quat startLocal = twin.localRotation();
+        twin.SetRotation(end);
+        glm::quat seenAtStart{};
+        const TweenHandle turn =
+            Tweens::LookAt(turned, point, 0.5f).OnStart([&] { seenAtStart = turned.localRotation(); });
+        StepFrames(1);
+        EXPECT_TRUE(SameBits(seenAtStart, startLocal));
+        turn.Complete();
+        EXPECT_TRUE(SameBits(turned.localRotation(), twin.localRotation()));
+        EXPECT_TRUE(SameBits(turned.rotation(), twin.rotation()));
+    }
 }
 
 TEST_F(TransformTweensTest, LinearPathRunsAtConstantSpeedAndEndsOnTheLastPoint) {
