@@ -78,6 +78,12 @@ public:
     void ResetTrigger(std::string_view name);
     void SetFloat(std::string_view name, float value);
     [[nodiscard]] float GetFloat(std::string_view name) const;
+    // The id of a parameter name, the same for every animator and controller of the process: a
+    // value written every frame is set by id, without a search by name. Main thread only.
+    [[nodiscard]] static int StringToHash(std::string_view name);
+    // As by name, for the parameter whose name has this id (an unknown id names no parameter).
+    void SetFloat(int id, float value);
+    [[nodiscard]] float GetFloat(int id) const;
     void SetBool(std::string_view name, bool value);
     [[nodiscard]] bool GetBool(std::string_view name) const;
     void SetInteger(std::string_view name, int value);
@@ -124,6 +130,7 @@ private:
     struct Parameter {
         AnimatorParameterType type;
         float value;
+        int id;  // StringToHash of its name
     };
     struct StateClip {
         std::shared_ptr<const AnimationClip> clip;  // null when the clip is unknown
@@ -131,10 +138,10 @@ private:
         bool loop = false;
         const Parameter* speedParameter = nullptr;  // the float parameter scaling its speed, if any
     };
+    // An event of a clip the layer plays: the clip stays while the layer's generation does.
     struct PendingEvent {
         size_t layer;
-        std::string functionName;
-        MethodArg parameter;
+        const AnimationEvent* event;
     };
 
     template <class Fn>
@@ -146,11 +153,16 @@ private:
     void TakeTrigger(size_t layer);
     void CheckExit(size_t layer, double before);
     void Advance(size_t layer, Playback& playback, double frameSeconds);
-    void CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart);
+    // Queues the events of `source` (the clip `clip` plays, with events) crossed from `from` to `to`.
+    void CollectEvents(size_t layer, const AnimationClip& source, const StateClip& clip, double from,
+                       double to, bool includeStart);
+    // Delivers the queued events (some are queued).
     void FireEvents();
     [[nodiscard]] bool AnyTriggerSet() const;
     Parameter* FindParameter(std::string_view name, AnimatorParameterType type, std::string_view verb);
     [[nodiscard]] const Parameter* FindParameter(std::string_view name, AnimatorParameterType type) const;
+    [[nodiscard]] const Parameter* FindParameter(int id, AnimatorParameterType type) const;
+    void LogMissingParameter(std::string_view name, AnimatorParameterType type, std::string_view verb) const;
     [[nodiscard]] bool ValidLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
 
     std::shared_ptr<const AnimatorController> bound;
@@ -168,6 +180,10 @@ private:
     std::vector<PendingEvent> firing;
     std::vector<unsigned> firingGenerations;
     unsigned generationCounter = 0;  // source of unique layer generations
+    // While events are being fired (nested ticks count), a Rebind keeps the clips it lets go here,
+    // so the event being delivered (its name and argument) stays alive to the end of its call.
+    int firingDepth = 0;
+    std::vector<std::vector<StateClip>> retiredClips;
     bool registered = false;
     bool rebindOnEnable = false;
 };
