@@ -71,9 +71,10 @@ void Animator::Rebind() {
             triggers.push_back(
                 const_cast<Parameter*>(FindParameter(t.trigger, AnimatorParameterType::Trigger)));
         }
-        std::vector<StateClip>& stateClips = clips.emplace_back();
+        const auto firstClip = static_cast<unsigned>(clips.size());
         for (const AnimatorState& state : layer.states) {
-            StateClip& sc = stateClips.emplace_back();
+            StateClip& sc = clips.emplace_back();
+            sc.speed = state.speed;
             if (!state.speedParameter.empty())
                 sc.speedParameter = FindParameter(state.speedParameter, AnimatorParameterType::Float);
             sc.clip = AnimationClipTable::Find(state.clip);
@@ -86,6 +87,7 @@ void Animator::Rebind() {
             sc.loop = sc.clip->loop;
         }
         Layer& runtime = layers.emplace_back();
+        runtime.firstClip = firstClip;
         runtime.current.state = layer.DefaultStateIndex();
         runtime.generation = ++generationCounter;
     }
@@ -146,7 +148,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float durationSecond
 void Animator::BeginState(size_t layer, int state, double fadeSeconds, double startSeconds) {
     Layer& l = layers[layer];
     l.generation = ++generationCounter;
-    const Playback target{state, startSeconds, true};
+    const Playback target{startSeconds, state, true};
     if (l.current.state < 0 || fadeSeconds <= 0) {
         l.current = target;
         l.fading = false;
@@ -308,8 +310,9 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 double Animator::StateRate(size_t layer, int state) const {
-    double rate = bound->layers[layer].states[state].speed;
-    if (const Parameter* p = ClipOf(layer, state).speedParameter) rate *= p->value;
+    const StateClip& clip = ClipOf(layer, state);
+    double rate = clip.speed;
+    if (const Parameter* p = clip.speedParameter) rate *= p->value;
     return rate;
 }
 

@@ -101,7 +101,7 @@ public:
     // Advances every layer by `seconds` of frame time (before `speed`) and fires the events crossed.
     // Called by AnimatorSystem; tests may call it directly.
     void Tick(float seconds);
-    // Asks the processor for the layers' playback and clips (ahead of a walk over many animators).
+    // Asks the processor for the layers' playback and states (ahead of a walk over many animators).
     void PrefetchState() const {
         __builtin_prefetch(layers.data());
         __builtin_prefetch(clips.data());
@@ -114,18 +114,20 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The per-frame state sits in a few cache lines: a walk over a crowd's animators reads little.
     struct Playback {
+        double time = 0;  // seconds into the clip, unwrapped for looping clips
         int state = -1;
-        double time = 0;    // seconds into the clip, unwrapped for looping clips
         bool fresh = true;  // the next advance includes its start time
     };
     struct Layer {
         Playback current;
         Playback next;
-        bool fading = false;
         double fadeSeconds = 0;
         double fadeElapsed = 0;
         unsigned generation = 0;  // changes whenever the layer's state is set from outside a tick
+        unsigned firstClip = 0;   // where the layer's states begin in `clips`
+        bool fading = false;
     };
     struct Parameter {
         AnimatorParameterType type;
@@ -135,8 +137,9 @@ private:
     struct StateClip {
         std::shared_ptr<const AnimationClip> clip;  // null when the clip is unknown
         double length = 1;
-        bool loop = false;
         const Parameter* speedParameter = nullptr;  // the float parameter scaling its speed, if any
+        float speed = 1;                            // the state's own rate multiplier
+        bool loop = false;
     };
     // An event of a clip the layer plays: the clip stays while the layer's generation does.
     struct PendingEvent {
@@ -148,7 +151,9 @@ private:
     void ForLayers(std::string_view state, int layer, Fn&& fn);
     void BeginState(size_t layer, int state, double fadeSeconds, double startSeconds);
     [[nodiscard]] double StateRate(size_t layer, int state) const;
-    [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const { return clips[layer][state]; }
+    [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const {
+        return clips[layers[layer].firstClip + static_cast<size_t>(state)];
+    }
     [[nodiscard]] AnimatorStateInfo Info(size_t layer, const Playback& playback) const;
     void TakeTrigger(size_t layer);
     void CheckExit(size_t layer, double before);
@@ -165,17 +170,18 @@ private:
     void LogMissingParameter(std::string_view name, AnimatorParameterType type, std::string_view verb) const;
     [[nodiscard]] bool ValidLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
 
+    // What a tick reads first, side by side.
     std::shared_ptr<const AnimatorController> bound;
     std::vector<Layer> layers;
-    std::vector<std::vector<StateClip>> clips;
+    std::vector<StateClip> clips;  // every layer's states, layer after layer
+    std::vector<PendingEvent> pending;
+    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
+    std::vector<Parameter> parameters;
     // Per layer, the trigger parameter of each trigger transition (null when it has none).
     std::vector<std::vector<Parameter*>> triggerParameters;
     // Names are resolved once in Rebind; the values sit side by side and keep their place until the
     // next Rebind.
     std::map<std::string, size_t, std::less<>> parameterIndex;
-    std::vector<Parameter> parameters;
-    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
-    std::vector<PendingEvent> pending;
     // Buffers kept between ticks so that a tick allocates nothing (a nested tick makes its own).
     std::vector<PendingEvent> firing;
     std::vector<unsigned> firingGenerations;
@@ -183,7 +189,7 @@ private:
     // While events are being fired (nested ticks count), a Rebind keeps the clips it lets go here,
     // so the event being delivered (its name and argument) stays alive to the end of its call.
     int firingDepth = 0;
-    std::vector<std::vector<StateClip>> retiredClips;
+    std::vector<StateClip> retiredClips;
     bool registered = false;
     bool rebindOnEnable = false;
 };
