@@ -85,6 +85,8 @@ void Animator::Rebind() {
             }
             sc.length = sc.clip->length;
             sc.loop = sc.clip->loop;
+            sc.eventsInOrder = std::none_of(sc.clip->events.begin(), sc.clip->events.end(),
+                                            [](const AnimationEvent& e) { return std::isnan(e.time); });
         }
         Layer& runtime = layers.emplace_back();
         runtime.firstClip = firstClip;
@@ -420,7 +422,23 @@ void Animator::CollectEvents(size_t layer, const AnimationClip& source, const St
         return pastStart && beforeEnd;
     };
     auto add = [&](const AnimationEvent& e) { pending.push_back({layer, &e}); };
-    if (forward) {
+    if (forward && clip.eventsInOrder) {
+        // An event's place grows with its time within a pass, and from one pass to the next: a pass
+        // whose last event is not past the start is passed over, and the walk ends at the first
+        // event of a pass that lies beyond the end.
+        const auto pastStart = [&](double x) { return includeStart ? x >= from : x > from; };
+        for (long pass = firstPass; pass <= lastPass; ++pass) {
+            if (!pastStart(pass * length + events.back().time)) continue;
+            for (size_t k = 0; k < events.size(); ++k) {
+                const double x = pass * length + events[k].time;
+                if (x > to) {
+                    if (k == 0) return;
+                    break;
+                }
+                if (pastStart(x)) add(events[k]);
+            }
+        }
+    } else if (forward) {
         for (long pass = firstPass; pass <= lastPass; ++pass)
             for (const AnimationEvent& e : events)
                 if (crossed(pass * length + e.time)) add(e);

@@ -140,6 +140,7 @@ private:
         const Parameter* speedParameter = nullptr;  // the float parameter scaling its speed, if any
         float speed = 1;                            // the state's own rate multiplier
         bool loop = false;
+        bool eventsInOrder = false;  // every event time is a number (the table keeps them sorted)
     };
     // An event of a clip the layer plays: the clip stays while the layer's generation does.
     struct PendingEvent {

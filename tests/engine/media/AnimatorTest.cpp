@@ -1,6 +1,7 @@
 #include "engine/media/Animator.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,21 @@ TEST_F(AnimatorTest, LoopingClipFiresEachEventOncePerLoop) {
     EXPECT_EQ(probe->FramesOf("Begin"), (std::vector<int>{2, 33, 65, 97}));
     EXPECT_EQ(probe->FramesOf("Step"), (std::vector<int>{9, 41, 73}));
     EXPECT_FLOAT_EQ(animator->GetCurrentState().normalizedTime, 3.0f);
+}
+
+TEST_F(AnimatorTest, AnEventWithNoTimeNeverFiresAndLeavesTheOthersOfItsClip) {
+    AnimationClipTable::Register(
+        {"run",
+         1.0f,
+         true,
+         {{0.0f, "Begin", {}}, {0.25f, "Step", {}}, {std::numeric_limits<float>::quiet_NaN(), "Land", {}}}});
+    ASSERT_TRUE(animator->SetController("Troop"));
+    StepFrames(1);
+    animator->Play("Run");
+    StepFrames(96);
+    EXPECT_EQ(probe->FramesOf("Begin"), (std::vector<int>{2, 33, 65, 97}));
+    EXPECT_EQ(probe->FramesOf("Step"), (std::vector<int>{9, 41, 73}));
+    EXPECT_TRUE(probe->FramesOf("Land").empty());
 }
 
 TEST_F(AnimatorTest, EventAtTimeZeroFiresOnceWhenTheStateStarts) {
