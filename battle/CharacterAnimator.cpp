@@ -16,6 +16,16 @@ std::string_view AnimationSpeedMultiplierName(AnimationSpeedMultiplier name) {
     return "Running_Straight_Multiplier";
 }
 
+int AnimationSpeedMultiplierId(AnimationSpeedMultiplier name) {
+    switch (name) {
+        case AnimationSpeedMultiplier::Running_Straight_Multiplier: {
+            static const int id = engine::Animator::StringToHash(AnimationSpeedMultiplierName(name));
+            return id;
+        }
+    }
+    return engine::Animator::StringToHash(AnimationSpeedMultiplierName(name));
+}
+
 void CharacterAnimator::CrossFadeTo(engine::Animator* animator, std::string_view animationName,
                                     float maxOffset) const {
     if (!animator) {

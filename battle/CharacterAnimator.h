@@ -15,6 +15,8 @@ enum class AnimationSpeedMultiplier {
 
 // The controller parameter named after `name` ("Running_Straight_Multiplier").
 [[nodiscard]] std::string_view AnimationSpeedMultiplierName(AnimationSpeedMultiplier name);
+// The animator parameter id of that name (`engine::Animator::StringToHash`), resolved once.
+[[nodiscard]] int AnimationSpeedMultiplierId(AnimationSpeedMultiplier name);
 
 // The base of every fighter's animator (hero, crowd troops, castle troopers, boss): game logic asks
 // for an action and the animator picks the clip and cross-fades to it. `instantAct` asks for a start

@@ -54,7 +54,7 @@ void HeroAnimator::TriggerAnimation(std::string_view animationName, float maxOff
 
 void HeroAnimator::ChangeAnimationSpeedMultiplier(AnimationSpeedMultiplier name, float multiplier) {
     if (engine::Animator* animator = Controller())
-        animator->SetFloat(AnimationSpeedMultiplierName(name), multiplier);
+        animator->SetFloat(AnimationSpeedMultiplierId(name), multiplier);
 }
 
 void HeroAnimator::UpdateCurrentGun(const std::string& _gunName) {

@@ -64,5 +64,5 @@ void AllyTroopAnimator::TriggerAnimation(std::string_view animationName, float m
 
 void AllyTroopAnimator::ChangeAnimationSpeedMultiplier(AnimationSpeedMultiplier name, float multiplier) {
     if (engine::Animator* animator = Controller())
-        animator->SetFloat(AnimationSpeedMultiplierName(name), multiplier);
+        animator->SetFloat(AnimationSpeedMultiplierId(name), multiplier);
 }

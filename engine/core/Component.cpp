@@ -21,6 +21,7 @@ Scene& Component::scene() const {
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
+    if (owner) owner->ComponentsChanged();
     if (!awakened || destroyed || !owner->activeInHierarchy()) return;
     if (value) {
         OnEnable();
@@ -52,6 +53,7 @@ void Component::RegisterMethod(std::string name, std::function<void()> fn) {
 
 void Component::RegisterMethod(std::string name, std::function<void(const MethodArg&)> fn) {
     auto shared = std::make_shared<const std::function<void(const MethodArg&)>>(std::move(fn));
+    if (owner) owner->ComponentsChanged();
     for (Method& m : methods) {
         if (m.name == name) {
             m.fn = std::move(shared);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -103,8 +105,9 @@ public:
         return found;
     }
 
-    // Calls the named method on every live component of this object that registered it.
-    // Returns false (and logs) when none did.
+    // Calls the named method on every live component of this object that registered it, in the
+    // components' order. Returns false (and logs) when none did. The receivers of a name are found
+    // once and kept until a component is added, removed, enabled or disabled or registers a method.
     bool SendMessage(std::string_view method, const MethodArg& arg = {});
     // As SendMessage, on this object and every active descendant.
     bool BroadcastMessage(std::string_view method, const MethodArg& arg = {});
@@ -123,6 +126,7 @@ public:
     }
 
 private:
+    friend class Component;
     friend class Scene;
     friend class Transform;
 
@@ -134,9 +138,33 @@ private:
         for (const Transform* child : objectTransform.Children())
             child->gameObject().CollectInChildren(found, includeInactive);
     }
+    // The components that have one method, by index, with the method's place in their list.
+    struct MessageRoute {
+        std::string method;
+        std::vector<std::pair<uint32_t, uint32_t>> receivers;
+    };
+    // The routes found since the components last changed.
+    struct MessageRoutes {
+        unsigned version = 0;       // componentsVersion they were found at
+        size_t componentCount = 0;  // components.size() then (a removal shrinks it)
+        std::vector<MessageRoute> routes;
+    };
+    // Beyond this many names an object's routes are found afresh (names come from content).
+    static constexpr size_t kMaxMessageRoutes = 16;
+
     void Attach(std::unique_ptr<Component> component);
+    // Called when a component is added, enabled or disabled or registers a method.
+    void ComponentsChanged() { ++componentsVersion; }
+    [[nodiscard]] bool RoutesCurrent() const {
+        return messageRoutes->version == componentsVersion &&
+               messageRoutes->componentCount == components.size();
+    }
+    // The index of the route of `method` in messageRoutes, found now when not kept.
+    size_t RouteOf(std::string_view method);
     // Calls the named method on every live component of this object that registered it.
     bool CallOnComponents(std::string_view method, const MethodArg& arg);
+    // As CallOnComponents, from the component at `first` on, each looked up by name.
+    bool CallOnComponentsFrom(size_t first, std::string_view method, const MethodArg& arg);
     void OnParentChanged(bool wasActiveInHierarchy);
     // Recomputes the cached hierarchy state of this subtree and runs the hooks of what changed.
     void RefreshActivation();
@@ -153,7 +181,9 @@ private:
     size_t sceneIndex = 0;
     Transform objectTransform;
     std::vector<std::unique_ptr<Component>> components;
-    unsigned char contactHooks = 0;  // bits of the contact hooks some component may have
+    unsigned char contactHooks = 0;                // bits of the contact hooks some component may have
+    unsigned componentsVersion = 0;                // changes with what ComponentsChanged reports
+    std::unique_ptr<MessageRoutes> messageRoutes;  // made by the first message
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/media/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -49,6 +52,7 @@ bool Animator::SetController(std::string_view name) {
 
 void Animator::Rebind() {
     layers.clear();
+    if (firingDepth > 0) std::move(clips.begin(), clips.end(), std::back_inserter(retiredClips));
     clips.clear();
     triggerParameters.clear();
     parameterIndex.clear();
@@ -58,7 +62,7 @@ void Animator::Rebind() {
     for (const AnimatorParameter& p : bound->parameters) {
         const auto [it, added] = parameterIndex.try_emplace(p.name, parameters.size());
         if (added) parameters.emplace_back();
-        parameters[it->second] = {p.type, p.defaultValue};
+        parameters[it->second] = {p.type, p.defaultValue, StringToHash(p.name)};
     }
     triggerMaybeSet = true;
     for (const AnimatorLayer& layer : bound->layers) {
@@ -67,9 +71,10 @@ void Animator::Rebind() {
             triggers.push_back(
                 const_cast<Parameter*>(FindParameter(t.trigger, AnimatorParameterType::Trigger)));
         }
-        std::vector<StateClip>& stateClips = clips.emplace_back();
+        const auto firstClip = static_cast<unsigned>(clips.size());
         for (const AnimatorState& state : layer.states) {
-            StateClip& sc = stateClips.emplace_back();
+            StateClip& sc = clips.emplace_back();
+            sc.speed = state.speed;
             if (!state.speedParameter.empty())
                 sc.speedParameter = FindParameter(state.speedParameter, AnimatorParameterType::Float);
             sc.clip = AnimationClipTable::Find(state.clip);
@@ -80,8 +85,11 @@ void Animator::Rebind() {
             }
             sc.length = sc.clip->length;
             sc.loop = sc.clip->loop;
+            sc.eventsInOrder = std::none_of(sc.clip->events.begin(), sc.clip->events.end(),
+                                            [](const AnimationEvent& e) { return std::isnan(e.time); });
         }
         Layer& runtime = layers.emplace_back();
+        runtime.firstClip = firstClip;
         runtime.current.state = layer.DefaultStateIndex();
         runtime.generation = ++generationCounter;
     }
@@ -142,7 +150,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float durationSecond
 void Animator::BeginState(size_t layer, int state, double fadeSeconds, double startSeconds) {
     Layer& l = layers[layer];
     l.generation = ++generationCounter;
-    const Playback target{state, startSeconds, true};
+    const Playback target{startSeconds, state, true};
     if (l.current.state < 0 || fadeSeconds <= 0) {
         l.current = target;
         l.fading = false;
@@ -160,9 +168,62 @@ void Animator::BeginState(size_t layer, int state, double fadeSeconds, double st
 Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType type,
                                              std::string_view verb) {
     if (const Parameter* p = std::as_const(*this).FindParameter(name, type)) return const_cast<Parameter*>(p);
+    LogMissingParameter(name, type, verb);
+    return nullptr;
+}
+
+void Animator::LogMissingParameter(std::string_view name, AnimatorParameterType type,
+                                   std::string_view verb) const {
     Log::Debug("engine: animator '" + gameObject().name() + "' cannot " + std::string(verb) + " " +
                TypeName(type) + " parameter '" + std::string(name) + "': it has none");
+}
+
+const Animator::Parameter* Animator::FindParameter(int id, AnimatorParameterType type) const {
+    // A controller declares a handful of parameters: a walk over them beats any index.
+    for (const Parameter& p : parameters)
+        if (p.id == id) return p.type == type ? &p : nullptr;
     return nullptr;
+}
+
+namespace {
+
+// Parameter names by id, and ids by name; ids are never reused.
+struct ParameterNames {
+    std::vector<std::string> names;
+    std::map<std::string, int, std::less<>> ids;
+};
+
+ParameterNames& Names() {
+    static ParameterNames table;
+    return table;
+}
+
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    ParameterNames& table = Names();
+    if (const auto it = table.ids.find(name); it != table.ids.end()) return it->second;
+    const int id = static_cast<int>(table.names.size());
+    table.names.emplace_back(name);
+    table.ids.emplace(std::string(name), id);
+    return id;
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (const Parameter* p = FindParameter(id, AnimatorParameterType::Float)) {
+        // A value set every frame is mostly the one it holds: that write is skipped.
+        if (std::bit_cast<uint32_t>(p->value) != std::bit_cast<uint32_t>(value))
+            const_cast<Parameter*>(p)->value = value;
+        return;
+    }
+    const std::vector<std::string>& names = Names().names;
+    const bool known = id >= 0 && static_cast<size_t>(id) < names.size();
+    LogMissingParameter(known ? names[id] : "#" + std::to_string(id), AnimatorParameterType::Float, "set");
+}
+
+float Animator::GetFloat(int id) const {
+    const Parameter* p = FindParameter(id, AnimatorParameterType::Float);
+    return p ? p->value : 0.0f;
 }
 
 const Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType type) const {
@@ -251,8 +312,9 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 double Animator::StateRate(size_t layer, int state) const {
-    double rate = bound->layers[layer].states[state].speed;
-    if (const Parameter* p = ClipOf(layer, state).speedParameter) rate *= p->value;
+    const StateClip& clip = ClipOf(layer, state);
+    double rate = clip.speed;
+    if (const Parameter* p = clip.speedParameter) rate *= p->value;
     return rate;
 }
 
@@ -282,7 +344,7 @@ void Animator::Tick(float seconds) {
         }
     }
     if (takeTriggers) triggerMaybeSet = AnyTriggerSet();
-    FireEvents();
+    if (!pending.empty()) FireEvents();
 }
 
 bool Animator::AnyTriggerSet() const {
@@ -337,14 +399,15 @@ void Animator::Advance(size_t layer, Playback& playback, double frameSeconds) {
             to = 0;
         }
     }
-    CollectEvents(layer, clip, from, to, playback.fresh);
+    if (clip.clip && !clip.clip->events.empty())
+        CollectEvents(layer, *clip.clip, clip, from, to, playback.fresh);
     playback.time = to;
     playback.fresh = false;
 }
 
-void Animator::CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart) {
-    if (!clip.clip || clip.clip->events.empty()) return;
-    const auto& events = clip.clip->events;
+void Animator::CollectEvents(size_t layer, const AnimationClip& source, const StateClip& clip, double from,
+                             double to, bool includeStart) {
+    const auto& events = source.events;
     const double length = clip.length;
     const bool forward = to >= from;
     const double lo = forward ? from : to;
@@ -358,8 +421,24 @@ void Animator::CollectEvents(size_t layer, const StateClip& clip, double from, d
         const bool beforeEnd = forward ? x <= to : x >= to;
         return pastStart && beforeEnd;
     };
-    auto add = [&](const AnimationEvent& e) { pending.push_back({layer, e.functionName, e.parameter}); };
-    if (forward) {
+    auto add = [&](const AnimationEvent& e) { pending.push_back({layer, &e}); };
+    if (forward && clip.eventsInOrder) {
+        // An event's place grows with its time within a pass, and from one pass to the next: a pass
+        // whose last event is not past the start is passed over, and the walk ends at the first
+        // event of a pass that lies beyond the end.
+        const auto pastStart = [&](double x) { return includeStart ? x >= from : x > from; };
+        for (long pass = firstPass; pass <= lastPass; ++pass) {
+            if (!pastStart(pass * length + events.back().time)) continue;
+            for (size_t k = 0; k < events.size(); ++k) {
+                const double x = pass * length + events[k].time;
+                if (x > to) {
+                    if (k == 0) return;
+                    break;
+                }
+                if (pastStart(x)) add(events[k]);
+            }
+        }
+    } else if (forward) {
         for (long pass = firstPass; pass <= lastPass; ++pass)
             for (const AnimationEvent& e : events)
                 if (crossed(pass * length + e.time)) add(e);
@@ -371,7 +450,6 @@ void Animator::CollectEvents(size_t layer, const StateClip& clip, double from, d
 }
 
 void Animator::FireEvents() {
-    if (pending.empty()) return;
     // Taken out of the members for the time of the calls: a handler may tick this animator again.
     std::vector<unsigned> generations = std::move(firingGenerations);
     generations.clear();
@@ -380,11 +458,14 @@ void Animator::FireEvents() {
     std::vector<PendingEvent> due = std::move(firing);
     due.clear();
     due.swap(pending);
+    ++firingDepth;
     for (const PendingEvent& e : due) {
-        if (!IsAlive()) return;
+        if (!IsAlive()) break;
         if (e.layer >= layers.size() || layers[e.layer].generation != generations[e.layer]) continue;
-        gameObject().SendMessage(e.functionName, e.parameter);
+        gameObject().SendMessage(e.event->functionName, e.event->parameter);
     }
+    if (--firingDepth == 0) retiredClips.clear();
+    if (!IsAlive()) return;
     due.clear();
     firing = std::move(due);
     firingGenerations = std::move(generations);

@@ -78,6 +78,12 @@ public:
     void ResetTrigger(std::string_view name);
     void SetFloat(std::string_view name, float value);
     [[nodiscard]] float GetFloat(std::string_view name) const;
+    // The id of a parameter name, the same for every animator and controller of the process: a
+    // value written every frame is set by id, without a search by name. Main thread only.
+    [[nodiscard]] static int StringToHash(std::string_view name);
+    // As by name, for the parameter whose name has this id (an unknown id names no parameter).
+    void SetFloat(int id, float value);
+    [[nodiscard]] float GetFloat(int id) const;
     void SetBool(std::string_view name, bool value);
     [[nodiscard]] bool GetBool(std::string_view name) const;
     void SetInteger(std::string_view name, int value);
@@ -95,7 +101,7 @@ public:
     // Advances every layer by `seconds` of frame time (before `speed`) and fires the events crossed.
     // Called by AnimatorSystem; tests may call it directly.
     void Tick(float seconds);
-    // Asks the processor for the layers' playback and clips (ahead of a walk over many animators).
+    // Asks the processor for the layers' playback and states (ahead of a walk over many animators).
     void PrefetchState() const {
         __builtin_prefetch(layers.data());
         __builtin_prefetch(clips.data());
@@ -108,66 +114,83 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The per-frame state sits in a few cache lines: a walk over a crowd's animators reads little.
     struct Playback {
+        double time = 0;  // seconds into the clip, unwrapped for looping clips
         int state = -1;
-        double time = 0;    // seconds into the clip, unwrapped for looping clips
         bool fresh = true;  // the next advance includes its start time
     };
     struct Layer {
         Playback current;
         Playback next;
-        bool fading = false;
         double fadeSeconds = 0;
         double fadeElapsed = 0;
         unsigned generation = 0;  // changes whenever the layer's state is set from outside a tick
+        unsigned firstClip = 0;   // where the layer's states begin in `clips`
+        bool fading = false;
     };
     struct Parameter {
         AnimatorParameterType type;
         float value;
+        int id;  // StringToHash of its name
     };
     struct StateClip {
         std::shared_ptr<const AnimationClip> clip;  // null when the clip is unknown
         double length = 1;
-        bool loop = false;
         const Parameter* speedParameter = nullptr;  // the float parameter scaling its speed, if any
+        float speed = 1;                            // the state's own rate multiplier
+        bool loop = false;
+        bool eventsInOrder = false;  // every event time is a number (the table keeps them sorted)
     };
+    // An event of a clip the layer plays: the clip stays while the layer's generation does.
     struct PendingEvent {
         size_t layer;
-        std::string functionName;
-        MethodArg parameter;
+        const AnimationEvent* event;
     };
 
     template <class Fn>
     void ForLayers(std::string_view state, int layer, Fn&& fn);
     void BeginState(size_t layer, int state, double fadeSeconds, double startSeconds);
     [[nodiscard]] double StateRate(size_t layer, int state) const;
-    [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const { return clips[layer][state]; }
+    [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const {
+        return clips[layers[layer].firstClip + static_cast<size_t>(state)];
+    }
     [[nodiscard]] AnimatorStateInfo Info(size_t layer, const Playback& playback) const;
     void TakeTrigger(size_t layer);
     void CheckExit(size_t layer, double before);
     void Advance(size_t layer, Playback& playback, double frameSeconds);
-    void CollectEvents(size_t layer, const StateClip& clip, double from, double to, bool includeStart);
+    // Queues the events of `source` (the clip `clip` plays, with events) crossed from `from` to `to`.
+    void CollectEvents(size_t layer, const AnimationClip& source, const StateClip& clip, double from,
+                       double to, bool includeStart);
+    // Delivers the queued events (some are queued).
     void FireEvents();
     [[nodiscard]] bool AnyTriggerSet() const;
     Parameter* FindParameter(std::string_view name, AnimatorParameterType type, std::string_view verb);
     [[nodiscard]] const Parameter* FindParameter(std::string_view name, AnimatorParameterType type) const;
+    [[nodiscard]] const Parameter* FindParameter(int id, AnimatorParameterType type) const;
+    void LogMissingParameter(std::string_view name, AnimatorParameterType type, std::string_view verb) const;
     [[nodiscard]] bool ValidLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
 
+    // What a tick reads first, side by side.
     std::shared_ptr<const AnimatorController> bound;
     std::vector<Layer> layers;
-    std::vector<std::vector<StateClip>> clips;
+    std::vector<StateClip> clips;  // every layer's states, layer after layer
+    std::vector<PendingEvent> pending;
+    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
+    std::vector<Parameter> parameters;
     // Per layer, the trigger parameter of each trigger transition (null when it has none).
     std::vector<std::vector<Parameter*>> triggerParameters;
     // Names are resolved once in Rebind; the values sit side by side and keep their place until the
     // next Rebind.
     std::map<std::string, size_t, std::less<>> parameterIndex;
-    std::vector<Parameter> parameters;
-    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
-    std::vector<PendingEvent> pending;
     // Buffers kept between ticks so that a tick allocates nothing (a nested tick makes its own).
     std::vector<PendingEvent> firing;
     std::vector<unsigned> firingGenerations;
     unsigned generationCounter = 0;  // source of unique layer generations
+    // While events are being fired (nested ticks count), a Rebind keeps the clips it lets go here,
+    // so the event being delivered (its name and argument) stays alive to the end of its call.
+    int firingDepth = 0;
+    std::vector<StateClip> retiredClips;
     bool registered = false;
     bool rebindOnEnable = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/media/Animator.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,21 @@ TEST_F(AnimatorTest, LoopingClipFiresEachEventOncePerLoop) {
     EXPECT_FLOAT_EQ(animator->GetCurrentState().normalizedTime, 3.0f);
 }
 
+TEST_F(AnimatorTest, AnEventWithNoTimeNeverFiresAndLeavesTheOthersOfItsClip) {
+    AnimationClipTable::Register(
+        {"run",
+         1.0f,
+         true,
+         {{0.0f, "Begin", {}}, {0.25f, "Step", {}}, {std::numeric_limits<float>::quiet_NaN(), "Land", {}}}});
+    ASSERT_TRUE(animator->SetController("Troop"));
+    StepFrames(1);
+    animator->Play("Run");
+    StepFrames(96);
+    EXPECT_EQ(probe->FramesOf("Begin"), (std::vector<int>{2, 33, 65, 97}));
+    EXPECT_EQ(probe->FramesOf("Step"), (std::vector<int>{9, 41, 73}));
+    EXPECT_TRUE(probe->FramesOf("Land").empty());
+}
+
 TEST_F(AnimatorTest, EventAtTimeZeroFiresOnceWhenTheStateStarts) {
     animator->Play("Shoot1");
     StepFrames(1);
@@ -169,6 +186,34 @@ INSTANTIATE_TEST_SUITE_P(Rates, AnimatorRateTest,
                                          RateCase{1.0f, 2.0f, 4}, RateCase{0.5f, 1.0f, 16},
                                          RateCase{0.0f, 1.0f, 0}));
 
+TEST_F(AnimatorTest, AParameterSetByIdIsTheOneSetByName) {
+    const std::string name = "Running_Straight_Multiplier";
+    const int id = Animator::StringToHash(name);
+    EXPECT_EQ(Animator::StringToHash(name), id);
+    EXPECT_NE(Animator::StringToHash("Jump"), id);
+    animator->SetFloat(id, 2.0f);
+    EXPECT_EQ(animator->GetFloat(name), 2.0f);
+    // Values are kept to the bit, whichever way they are written.
+    animator->SetFloat(name, -0.0f);
+    EXPECT_TRUE(std::signbit(animator->GetFloat(id)));
+    animator->SetFloat(id, 0.0f);
+    EXPECT_FALSE(std::signbit(animator->GetFloat(name)));
+    animator->SetFloat(id, 2.0f);
+    animator->Play("Run");
+    StepFrames(16);
+    EXPECT_FLOAT_EQ(animator->GetCurrentState().normalizedTime, 16 * kStep * 2.0f);
+    // An id names the same parameter after the controller is bound again.
+    ASSERT_TRUE(animator->SetController("Troop"));
+    EXPECT_EQ(animator->GetFloat(id), 1.0f);
+    // A parameter of another type or one the controller lacks: logged as by name, nothing changes.
+    animator->SetFloat(Animator::StringToHash("Jump"), 5.0f);
+    animator->SetFloat(Animator::StringToHash("Nope"), 5.0f);
+    EXPECT_TRUE(log.Contains("animator 'Model' cannot set float parameter 'Jump': it has none"));
+    EXPECT_TRUE(log.Contains("animator 'Model' cannot set float parameter 'Nope': it has none"));
+    EXPECT_EQ(animator->GetFloat(Animator::StringToHash("Nope")), 0.0f);
+    EXPECT_EQ(animator->GetFloat(id), 1.0f);
+}
+
 TEST_F(AnimatorTest, EventsPassTheirArgument) {
     animator->Play("Shoot1");
     animator->Play("Flip");  // the later request wins within a frame
@@ -240,6 +285,21 @@ TEST_F(AnimatorTest, ReceiverThatChangesStateDropsTheRestOfTheFrame) {
     StepFrames(1);
     EXPECT_EQ(probe->FramesOf("Fire").size(), 0u);
     EXPECT_EQ(animator->GetCurrentState().name, "Flip");
+}
+
+TEST_F(AnimatorTest, AnEventOutlivesARebindByItsReceiverWhenTheTableDropsItsClip) {
+    std::string seen;
+    auto* rebinder = animator->gameObject().AddComponent<EventProbe>(std::vector<std::string>{});
+    rebinder->RegisterMethod("Land", [&](const MethodArg& arg) {
+        AnimationClipTable::Register({"flip", 0.5f, false, {}});
+        animator->SetController("Troop");
+        seen = std::get<std::string>(arg);
+    });
+    animator->Play("Flip");
+    StepFrames(16);
+    EXPECT_EQ(seen, "soft");
+    EXPECT_EQ(probe->FramesOf("Land").size(), 1u);
+    EXPECT_EQ(animator->GetCurrentState().name, "Idle");
 }
 
 TEST_F(AnimatorTest, ReceiverThatDestroysTheModelStopsEvents) {
