@@ -34,7 +34,7 @@ public:
         }
         const size_t count = items.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + kFetchAhead < count) PrefetchObject(items[i + kFetchAhead]);
+            if (i + kFetchAhead < count) PrefetchHead(items[i + kFetchAhead]);
             // A component that keeps its state in blocks of its own asks for them once it is here.
             if constexpr (requires(const T& c) { c.PrefetchState(); })
                 if (i + kFetchAhead / 2 < count)
@@ -46,6 +46,20 @@ public:
 
 private:
     static constexpr size_t kFetchAhead = 8;
+
+    // A component that names the bytes a walk reads (`kHotBegin` to `kHotEnd` from its start) has
+    // exactly their lines fetched; any other its first lines.
+    static void PrefetchHead(const T* component) {
+        if constexpr (requires { T::kHotBegin + T::kHotEnd; }) {
+            if (!component) return;
+            const auto* bytes = reinterpret_cast<const char*>(component);
+            for (size_t offset = T::kHotBegin; offset < T::kHotEnd; offset += 64)
+                __builtin_prefetch(bytes + offset);
+            __builtin_prefetch(bytes + T::kHotEnd - 1);
+        } else {
+            PrefetchObject(component);
+        }
+    }
 
     std::vector<T*> items;
     bool hasRemoved = false;

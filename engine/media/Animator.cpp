@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -32,6 +32,17 @@ const char* TypeName(AnimatorParameterType type) {
 
 }  // namespace
 
+// The state clips of the animators bound to a controller are the same while its clips are: the
+// animators share one copy, which a walk over a crowd then finds in the caches.
+std::shared_ptr<const Animator::StateClips> Animator::SharedClips(const AnimatorController& controller,
+                                                                  std::shared_ptr<StateClips> built) {
+    static std::map<const AnimatorController*, std::weak_ptr<const StateClips>> shared;
+    std::weak_ptr<const StateClips>& slot = shared[&controller];
+    if (auto known = slot.lock(); known && *known == *built) return known;
+    slot = built;
+    return built;
+}
+
 // ---- binding -------------------------------------------------------------------------------------
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
@@ -52,8 +63,8 @@ bool Animator::SetController(std::string_view name) {
 
 void Animator::Rebind() {
     layers.clear();
-    if (firingDepth > 0) std::move(clips.begin(), clips.end(), std::back_inserter(retiredClips));
-    clips.clear();
+    if (firingDepth > 0 && clips) retiredClips.push_back(clips);
+    clips.reset();
     triggerParameters.clear();
     parameterIndex.clear();
     parameters.clear();
@@ -65,18 +76,21 @@ void Animator::Rebind() {
         parameters[it->second] = {p.type, p.defaultValue, StringToHash(p.name)};
     }
     triggerMaybeSet = true;
+    auto built = std::make_shared<StateClips>();
     for (const AnimatorLayer& layer : bound->layers) {
         std::vector<Parameter*>& triggers = triggerParameters.emplace_back();
         for (const AnimatorTriggerTransition& t : layer.triggers) {
             triggers.push_back(
                 const_cast<Parameter*>(FindParameter(t.trigger, AnimatorParameterType::Trigger)));
         }
-        const auto firstClip = static_cast<unsigned>(clips.size());
+        const auto firstClip = static_cast<unsigned>(built->size());
         for (const AnimatorState& state : layer.states) {
-            StateClip& sc = clips.emplace_back();
+            StateClip& sc = built->emplace_back();
             sc.speed = state.speed;
-            if (!state.speedParameter.empty())
-                sc.speedParameter = FindParameter(state.speedParameter, AnimatorParameterType::Float);
+            if (!state.speedParameter.empty()) {
+                if (const Parameter* p = FindParameter(state.speedParameter, AnimatorParameterType::Float))
+                    sc.speedParameter = static_cast<int>(p - parameters.data());
+            }
             sc.clip = AnimationClipTable::Find(state.clip);
             if (!sc.clip) {
                 Log::Debug("engine: animator '" + gameObject().name() + "': state '" + state.name +
@@ -93,6 +107,7 @@ void Animator::Rebind() {
         runtime.current.state = layer.DefaultStateIndex();
         runtime.generation = ++generationCounter;
     }
+    clips = SharedClips(*bound, std::move(built));
 }
 
 // ---- requests ------------------------------------------------------------------------------------
@@ -314,16 +329,20 @@ bool Animator::IsInTransition(int layer) const {
 double Animator::StateRate(size_t layer, int state) const {
     const StateClip& clip = ClipOf(layer, state);
     double rate = clip.speed;
-    if (const Parameter* p = clip.speedParameter) rate *= p->value;
+    if (clip.speedParameter >= 0) rate *= parameters[static_cast<size_t>(clip.speedParameter)].value;
     return rate;
 }
 
 // ---- playback ------------------------------------------------------------------------------------
 
 void Animator::Tick(float seconds) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Animator, pending) + 2 * sizeof(void*) <= kHotEnd, "a hot member left kHotEnd");
+#pragma GCC diagnostic pop
     if (!bound) return;
     const double frameSeconds = static_cast<double>(seconds) * speed;
-    pending.clear();
+    if (!pending.empty()) pending.clear();  // the line is written only when it must be
     // With no trigger set there is none to take.
     const bool takeTriggers = triggerMaybeSet;
     for (size_t i = 0; i < layers.size(); ++i) {

@@ -102,10 +102,15 @@ public:
     // Called by AnimatorSystem; tests may call it directly.
     void Tick(float seconds);
     // Asks the processor for the layers' playback and states (ahead of a walk over many animators).
+    // The states' clips are shared by every animator of the controller and stay in the caches.
     void PrefetchState() const {
         __builtin_prefetch(layers.data());
-        __builtin_prefetch(clips.data());
+        __builtin_prefetch(parameters.data());
     }
+    // The bytes a walk and a plain tick read of the object: the component's flags to the last hot
+    // member.
+    static constexpr size_t kHotBegin = 32;
+    static constexpr size_t kHotEnd = 216;
 
 protected:
     void Awake() override;
@@ -134,26 +139,32 @@ private:
         float value;
         int id;  // StringToHash of its name
     };
+    // What a state plays: the same for every animator bound to the controller, so it is shared.
     struct StateClip {
         std::shared_ptr<const AnimationClip> clip;  // null when the clip is unknown
         double length = 1;
-        const Parameter* speedParameter = nullptr;  // the float parameter scaling its speed, if any
-        float speed = 1;                            // the state's own rate multiplier
+        int speedParameter = -1;  // the index of the float parameter scaling its speed, if any
+        float speed = 1;          // the state's own rate multiplier
         bool loop = false;
         bool eventsInOrder = false;  // every event time is a number (the table keeps them sorted)
+
+        bool operator==(const StateClip&) const = default;
     };
+    using StateClips = std::vector<StateClip>;  // every layer's states, layer after layer
     // An event of a clip the layer plays: the clip stays while the layer's generation does.
     struct PendingEvent {
         size_t layer;
         const AnimationEvent* event;
     };
 
+    static std::shared_ptr<const StateClips> SharedClips(const AnimatorController& controller,
+                                                         std::shared_ptr<StateClips> built);
     template <class Fn>
     void ForLayers(std::string_view state, int layer, Fn&& fn);
     void BeginState(size_t layer, int state, double fadeSeconds, double startSeconds);
     [[nodiscard]] double StateRate(size_t layer, int state) const;
     [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const {
-        return clips[layers[layer].firstClip + static_cast<size_t>(state)];
+        return (*clips)[layers[layer].firstClip + static_cast<size_t>(state)];
     }
     [[nodiscard]] AnimatorStateInfo Info(size_t layer, const Playback& playback) const;
     void TakeTrigger(size_t layer);
@@ -171,13 +182,13 @@ private:
     void LogMissingParameter(std::string_view name, AnimatorParameterType type, std::string_view verb) const;
     [[nodiscard]] bool ValidLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
 
-    // What a tick reads first, side by side.
+    // What a tick reads, side by side right after the public fields (up to kHotEnd).
+    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
     std::shared_ptr<const AnimatorController> bound;
     std::vector<Layer> layers;
-    std::vector<StateClip> clips;  // every layer's states, layer after layer
-    std::vector<PendingEvent> pending;
-    bool triggerMaybeSet = false;  // false once a tick found every trigger reset
+    std::shared_ptr<const StateClips> clips;  // null while unbound
     std::vector<Parameter> parameters;
+    std::vector<PendingEvent> pending;
     // Per layer, the trigger parameter of each trigger transition (null when it has none).
     std::vector<std::vector<Parameter*>> triggerParameters;
     // Names are resolved once in Rebind; the values sit side by side and keep their place until the
@@ -190,7 +201,7 @@ private:
     // While events are being fired (nested ticks count), a Rebind keeps the clips it lets go here,
     // so the event being delivered (its name and argument) stays alive to the end of its call.
     int firingDepth = 0;
-    std::vector<StateClip> retiredClips;
+    std::vector<std::shared_ptr<const StateClips>> retiredClips;
     bool registered = false;
     bool rebindOnEnable = false;
 };

@@ -302,6 +302,30 @@ TEST_F(AnimatorTest, AnEventOutlivesARebindByItsReceiverWhenTheTableDropsItsClip
     EXPECT_EQ(animator->GetCurrentState().name, "Idle");
 }
 
+// Animators of one controller play what the clip table held when each was last bound.
+TEST_F(AnimatorTest, AnimatorsOfOneControllerEachKeepTheClipsTheyWereBoundTo) {
+    Animator* other = Create("Other")->AddComponent<Animator>();
+    ASSERT_TRUE(other->SetController("Troop"));
+    AnimationClipTable::Register({"run", 2.0f, true, {}});
+    Animator* later = Create("Later")->AddComponent<Animator>();
+    ASSERT_TRUE(later->SetController("Troop"));
+    for (Animator* a : {animator, other, later})
+        a->Play("Run");
+    StepFrames(16);
+    EXPECT_FLOAT_EQ(animator->GetCurrentState().length, 1.0f);
+    EXPECT_FLOAT_EQ(other->GetCurrentState().normalizedTime, 0.5f);
+    EXPECT_FLOAT_EQ(later->GetCurrentState().length, 2.0f);
+    EXPECT_FLOAT_EQ(later->GetCurrentState().normalizedTime, 0.25f);
+    EXPECT_EQ(probe->FramesOf("Step"), (std::vector<int>{8}));
+    // Bound again, the first plays the new clip; the second keeps the old one until it is too.
+    ASSERT_TRUE(animator->SetController("Troop"));
+    animator->Play("Run");
+    StepFrames(16);
+    EXPECT_FLOAT_EQ(animator->GetCurrentState().length, 2.0f);
+    EXPECT_FLOAT_EQ(other->GetCurrentState().length, 1.0f);
+    EXPECT_EQ(probe->FramesOf("Step"), (std::vector<int>{8}));
+}
+
 TEST_F(AnimatorTest, ReceiverThatDestroysTheModelStopsEvents) {
     int received = 0;  // the probe itself is freed at the end of the frame
     probe->onCall = [this, &received](const std::string&) {
