@@ -34,7 +34,25 @@ public:
         }
         const size_t count = items.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + kFetchAhead < count) PrefetchHead(items[i + kFetchAhead]);
+            if (i + kFetchAhead < count) {
+                if constexpr (requires { T::kHotBegin + T::kHotEnd; }) {
+                    // A component that names the bytes a walk reads of it (kHotBegin to kHotEnd
+                    // from its start) has exactly their lines fetched. Spelled out here: the
+                    // compiler drops a loop, or a call, that does nothing but prefetch.
+                    if (const auto* bytes = reinterpret_cast<const char*>(items[i + kFetchAhead])) {
+                        constexpr size_t kLines = (T::kHotEnd - T::kHotBegin + 63) / 64;
+                        static_assert(kLines <= 5, "a walk reads at most five lines of a component");
+                        __builtin_prefetch(bytes + T::kHotBegin);
+                        if constexpr (kLines > 1) __builtin_prefetch(bytes + T::kHotBegin + 64);
+                        if constexpr (kLines > 2) __builtin_prefetch(bytes + T::kHotBegin + 128);
+                        if constexpr (kLines > 3) __builtin_prefetch(bytes + T::kHotBegin + 192);
+                        if constexpr (kLines > 4) __builtin_prefetch(bytes + T::kHotBegin + 256);
+                        __builtin_prefetch(bytes + T::kHotEnd - 1);
+                    }
+                } else {
+                    PrefetchObject(items[i + kFetchAhead]);
+                }
+            }
             // A component that keeps its state in blocks of its own asks for them once it is here.
             if constexpr (requires(const T& c) { c.PrefetchState(); })
                 if (i + kFetchAhead / 2 < count)
@@ -46,20 +64,6 @@ public:
 
 private:
     static constexpr size_t kFetchAhead = 8;
-
-    // A component that names the bytes a walk reads (`kHotBegin` to `kHotEnd` from its start) has
-    // exactly their lines fetched; any other its first lines.
-    static void PrefetchHead(const T* component) {
-        if constexpr (requires { T::kHotBegin + T::kHotEnd; }) {
-            if (!component) return;
-            const auto* bytes = reinterpret_cast<const char*>(component);
-            for (size_t offset = T::kHotBegin; offset < T::kHotEnd; offset += 64)
-                __builtin_prefetch(bytes + offset);
-            __builtin_prefetch(bytes + T::kHotEnd - 1);
-        } else {
-            PrefetchObject(component);
-        }
-    }
 
     std::vector<T*> items;
     bool hasRemoved = false;

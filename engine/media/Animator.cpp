@@ -30,6 +30,11 @@ const char* TypeName(AnimatorParameterType type) {
     return "?";
 }
 
+// floor(v) as a whole number: without a library call for the usual v >= 0 (truncation is the floor).
+long FloorToLong(double v) {
+    return v >= 0 ? static_cast<long>(v) : static_cast<long>(std::floor(v));
+}
+
 }  // namespace
 
 // The state clips of the animators bound to a controller are the same while its clips are: the
@@ -87,10 +92,10 @@ void Animator::Rebind() {
         for (const AnimatorState& state : layer.states) {
             StateClip& sc = built->emplace_back();
             sc.speed = state.speed;
-            if (!state.speedParameter.empty()) {
-                if (const Parameter* p = FindParameter(state.speedParameter, AnimatorParameterType::Float))
-                    sc.speedParameter = static_cast<int>(p - parameters.data());
-            }
+            if (const auto it = parameterIndex.find(state.speedParameter);
+                !state.speedParameter.empty() && it != parameterIndex.end() &&
+                parameters[it->second].type == AnimatorParameterType::Float)
+                sc.speedParameter = static_cast<int>(it->second);
             sc.clip = AnimationClipTable::Find(state.clip);
             if (!sc.clip) {
                 Log::Debug("engine: animator '" + gameObject().name() + "': state '" + state.name +
@@ -195,8 +200,8 @@ void Animator::LogMissingParameter(std::string_view name, AnimatorParameterType 
 
 const Animator::Parameter* Animator::FindParameter(int id, AnimatorParameterType type) const {
     // A controller declares a handful of parameters: a walk over them beats any index.
-    for (const Parameter& p : parameters)
-        if (p.id == id) return p.type == type ? &p : nullptr;
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (const Parameter& p = parameters[i]; p.id == id) return p.type == type ? &p : nullptr;
     return nullptr;
 }
 
@@ -338,7 +343,8 @@ double Animator::StateRate(size_t layer, int state) const {
 void Animator::Tick(float seconds) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(Animator, pending) + 2 * sizeof(void*) <= kHotEnd, "a hot member left kHotEnd");
+    static_assert(offsetof(Animator, parameters) + sizeof(uint32_t) + sizeof(Parameter) <= kHotEnd,
+                  "a hot member lies beyond kHotEnd");
 #pragma GCC diagnostic pop
     if (!bound) return;
     const double frameSeconds = static_cast<double>(seconds) * speed;
@@ -367,9 +373,9 @@ void Animator::Tick(float seconds) {
 }
 
 bool Animator::AnyTriggerSet() const {
-    return std::any_of(parameters.begin(), parameters.end(), [](const Parameter& p) {
-        return p.type == AnimatorParameterType::Trigger && p.value != 0;
-    });
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].type == AnimatorParameterType::Trigger && parameters[i].value != 0) return true;
+    return false;
 }
 
 void Animator::TakeTrigger(size_t layer) {
@@ -432,8 +438,8 @@ void Animator::CollectEvents(size_t layer, const AnimationClip& source, const St
     const double lo = forward ? from : to;
     const double hi = forward ? to : from;
     // Positions of an event: its time in each pass through the clip (pass 0 only when not looping).
-    const long firstPass = clip.loop ? std::max(0L, static_cast<long>(std::floor(lo / length)) - 1) : 0;
-    const long lastPass = clip.loop ? static_cast<long>(std::floor(hi / length)) : 0;
+    const long firstPass = clip.loop ? std::max(0L, FloorToLong(lo / length) - 1) : 0;
+    const long lastPass = clip.loop ? FloorToLong(hi / length) : 0;
     auto crossed = [&](double x) {
         const bool pastStart =
             forward ? (includeStart ? x >= from : x > from) : (includeStart ? x <= from : x < from);
@@ -472,8 +478,8 @@ void Animator::FireEvents() {
     // Taken out of the members for the time of the calls: a handler may tick this animator again.
     std::vector<unsigned> generations = std::move(firingGenerations);
     generations.clear();
-    for (const Layer& l : layers)
-        generations.push_back(l.generation);
+    for (size_t i = 0; i < layers.size(); ++i)
+        generations.push_back(layers[i].generation);
     std::vector<PendingEvent> due = std::move(firing);
     due.clear();
     due.swap(pending);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,16 +102,10 @@ public:
     // Advances every layer by `seconds` of frame time (before `speed`) and fires the events crossed.
     // Called by AnimatorSystem; tests may call it directly.
     void Tick(float seconds);
-    // Asks the processor for the layers' playback and states (ahead of a walk over many animators).
-    // The states' clips are shared by every animator of the controller and stay in the caches.
-    void PrefetchState() const {
-        __builtin_prefetch(layers.data());
-        __builtin_prefetch(parameters.data());
-    }
-    // The bytes a walk and a plain tick read of the object: the component's flags to the last hot
-    // member.
+    // The bytes a walk and a plain tick read of the object: the component's flags to the first
+    // parameter. The states' clips are shared by the controller's animators and stay in the caches.
     static constexpr size_t kHotBegin = 32;
-    static constexpr size_t kHotEnd = 216;
+    static constexpr size_t kHotEnd = 288;
 
 protected:
     void Awake() override;
@@ -151,6 +146,31 @@ private:
         bool operator==(const StateClip&) const = default;
     };
     using StateClips = std::vector<StateClip>;  // every layer's states, layer after layer
+    // A list whose first element lives in the animator itself: the usual single layer and
+    // parameter are read with the animator's own cache lines. An element keeps its place until
+    // the next clear.
+    template <class T>
+    class FirstInline {
+    public:
+        [[nodiscard]] size_t size() const { return count; }
+        [[nodiscard]] bool empty() const { return count == 0; }
+        T& operator[](size_t i) { return i == 0 ? first : rest[i - 1]; }
+        const T& operator[](size_t i) const { return i == 0 ? first : rest[i - 1]; }
+        T& emplace_back() {
+            if (count++ > 0) return rest.emplace_back();
+            first = T{};
+            return first;
+        }
+        void clear() {
+            count = 0;
+            rest.clear();
+        }
+
+    private:
+        uint32_t count = 0;
+        T first{};
+        std::vector<T> rest;
+    };
     // An event of a clip the layer plays: the clip stays while the layer's generation does.
     struct PendingEvent {
         size_t layer;
@@ -185,10 +205,10 @@ private:
     // What a tick reads, side by side right after the public fields (up to kHotEnd).
     bool triggerMaybeSet = false;  // false once a tick found every trigger reset
     std::shared_ptr<const AnimatorController> bound;
-    std::vector<Layer> layers;
     std::shared_ptr<const StateClips> clips;  // null while unbound
-    std::vector<Parameter> parameters;
     std::vector<PendingEvent> pending;
+    FirstInline<Layer> layers;
+    FirstInline<Parameter> parameters;
     // Per layer, the trigger parameter of each trigger transition (null when it has none).
     std::vector<std::vector<Parameter*>> triggerParameters;
     // Names are resolved once in Rebind; the values sit side by side and keep their place until the
