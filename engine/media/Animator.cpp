@@ -332,7 +332,10 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 double Animator::StateRate(size_t layer, int state) const {
-    const StateClip& clip = ClipOf(layer, state);
+    return RateOf(ClipOf(layer, state));
+}
+
+double Animator::RateOf(const StateClip& clip) const {
     double rate = clip.speed;
     if (clip.speedParameter >= 0) rate *= parameters[static_cast<size_t>(clip.speedParameter)].value;
     return rate;
@@ -356,16 +359,16 @@ void Animator::Tick(float seconds) {
         Layer& l = layers[i];
         if (l.current.state < 0) continue;
         const double before = l.current.time;
-        Advance(i, l.current, frameSeconds);
+        Advance(i, l.firstClip, l.current, frameSeconds);
         if (l.fading) {
-            Advance(i, l.next, frameSeconds);
+            Advance(i, l.firstClip, l.next, frameSeconds);
             l.fadeElapsed += std::abs(frameSeconds);
             if (l.fadeElapsed >= l.fadeSeconds) {
                 l.current = l.next;
                 l.fading = false;
             }
         } else {
-            CheckExit(i, before);
+            CheckExit(i, l, before);
         }
     }
     if (takeTriggers) triggerMaybeSet = AnyTriggerSet();
@@ -398,11 +401,10 @@ void Animator::TakeTrigger(size_t layer) {
     }
 }
 
-void Animator::CheckExit(size_t layer, double before) {
-    const Layer& l = layers[layer];
+void Animator::CheckExit(size_t layer, const Layer& l, double before) {
     const AnimatorState& state = bound->layers[layer].states[l.current.state];
     if (!state.exit) return;
-    const StateClip& clip = ClipOf(layer, l.current.state);
+    const StateClip& clip = ClipAt(l.firstClip, l.current.state);
     const double from = before / clip.length - state.exit->exitTime;
     const double to = l.current.time / clip.length - state.exit->exitTime;
     // Crossing the exit time (every loop for a looping clip, once otherwise).
@@ -410,10 +412,10 @@ void Animator::CheckExit(size_t layer, double before) {
     if (crossed) CrossFade(state.exit->target, state.exit->duration, static_cast<int>(layer), 0);
 }
 
-void Animator::Advance(size_t layer, Playback& playback, double frameSeconds) {
-    const StateClip& clip = ClipOf(layer, playback.state);
+void Animator::Advance(size_t layer, unsigned firstClip, Playback& playback, double frameSeconds) {
+    const StateClip& clip = ClipAt(firstClip, playback.state);
     double from = playback.time;
-    double to = from + frameSeconds * StateRate(layer, playback.state);
+    double to = from + frameSeconds * RateOf(clip);
     if (to < 0) {
         if (clip.loop) {
             // Playing backwards past the start wraps into the loop before it.

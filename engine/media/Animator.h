@@ -183,13 +183,17 @@ private:
     void ForLayers(std::string_view state, int layer, Fn&& fn);
     void BeginState(size_t layer, int state, double fadeSeconds, double startSeconds);
     [[nodiscard]] double StateRate(size_t layer, int state) const;
+    [[nodiscard]] double RateOf(const StateClip& clip) const;
+    [[nodiscard]] const StateClip& ClipAt(unsigned firstClip, int state) const {
+        return (*clips)[firstClip + static_cast<size_t>(state)];
+    }
     [[nodiscard]] const StateClip& ClipOf(size_t layer, int state) const {
-        return (*clips)[layers[layer].firstClip + static_cast<size_t>(state)];
+        return ClipAt(layers[layer].firstClip, state);
     }
     [[nodiscard]] AnimatorStateInfo Info(size_t layer, const Playback& playback) const;
     void TakeTrigger(size_t layer);
-    void CheckExit(size_t layer, double before);
-    void Advance(size_t layer, Playback& playback, double frameSeconds);
+    void CheckExit(size_t layer, const Layer& l, double before);
+    void Advance(size_t layer, unsigned firstClip, Playback& playback, double frameSeconds);
     // Queues the events of `source` (the clip `clip` plays, with events) crossed from `from` to `to`.
     void CollectEvents(size_t layer, const AnimationClip& source, const StateClip& clip, double from,
                        double to, bool includeStart);
