@@ -10,8 +10,9 @@ namespace engine {
 
 // The components a scene system drives each frame, in the order they joined. A component leaves
 // from its OnDestroy; a walk visits the active and enabled ones, fetching the next few ahead
-// (they lie scattered over the heap), and a nearer one's own blocks when it has a
-// `PrefetchState() const`. Main thread only.
+// (they lie scattered over the heap): the lines from `T::kHotBegin` to `T::kHotEnd` when T names
+// them, else the first lines; and a nearer one's own blocks when it has a `PrefetchState() const`.
+// Main thread only.
 template <class T>
 class ComponentList final {
 public:
