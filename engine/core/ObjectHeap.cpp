@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -53,6 +54,7 @@ public:
         const auto at = reinterpret_cast<std::uintptr_t>(reserved);
         base = reinterpret_cast<char*>(RoundUp(at, kLargePage));
         slabClass = std::make_unique<std::uint8_t[]>(kSlabs);
+        runSlabs = std::make_unique<std::uint32_t[]>(kSlabs);
     }
 
     [[nodiscard]] bool Holds(const void* block) const {
@@ -76,28 +78,73 @@ public:
         return block;
     }
 
+    // A run of whole slabs holding `size` bytes, or null when the range is not in use or full.
+    void* TakeRun(std::size_t size) {
+        if (!base) return nullptr;
+        const std::size_t slabs = RoundUp(size, kSlab) / kSlab;
+        std::lock_guard lock(mutex);
+        char* run = nullptr;
+        // The smallest free run that is long enough; what it has left over stays free.
+        if (const auto it = freeRuns.lower_bound(slabs); it != freeRuns.end()) {
+            const std::size_t length = it->first;
+            run = it->second;
+            freeRuns.erase(it);
+            if (length > slabs) AddRun(run + slabs * kSlab, length - slabs, true);
+        } else {
+            run = Carve(slabs);
+            if (!run) return nullptr;
+        }
+        AddRun(run, slabs, false);
+        return run;
+    }
+
     void Give(void* block) {
-        const auto slab = static_cast<std::size_t>(static_cast<char*>(block) - base) / kSlab;
+        const std::size_t slab = SlabOf(block);
         std::lock_guard lock(mutex);
         const std::uint8_t c = slabClass[slab];
+        if (c == kRunClass) {
+            AddRun(static_cast<char*>(block), runSlabs[slab], true);
+            return;
+        }
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = freeBlocks[c];
         freeBlocks[c] = freed;
     }
 
 private:
-    bool NewSlab(std::size_t c, std::size_t size) {
-        if (carved + kSlab > kRange) return false;
-        char* slab = base + carved;
-        if (carved + kSlab > committed) {
+    static constexpr std::uint8_t kRunClass = 0xFF;
+
+    [[nodiscard]] std::size_t SlabOf(const void* block) const {
+        return static_cast<std::size_t>(static_cast<const char*>(block) - base) / kSlab;
+    }
+
+    // Marks `slabs` slabs from `run` as one run, free or in use.
+    void AddRun(char* run, std::size_t slabs, bool free) {
+        slabClass[SlabOf(run)] = kRunClass;
+        runSlabs[SlabOf(run)] = static_cast<std::uint32_t>(slabs);
+        if (free) freeRuns.emplace(slabs, run);
+    }
+
+    // The next `slabs` slabs of the range, made usable; null when the range is full.
+    char* Carve(std::size_t slabs) {
+        const std::size_t bytes = slabs * kSlab;
+        if (carved + bytes > kRange) return nullptr;
+        while (carved + bytes > committed) {
             char* page = base + committed;
-            if (mprotect(page, kLargePage, PROT_READ | PROT_WRITE) != 0) return false;
+            if (mprotect(page, kLargePage, PROT_READ | PROT_WRITE) != 0) return nullptr;
             // A hint: without large pages the heap still works, with small ones.
             madvise(page, kLargePage, MADV_HUGEPAGE);
             committed += kLargePage;
         }
-        carved += kSlab;
-        slabClass[static_cast<std::size_t>(slab - base) / kSlab] = static_cast<std::uint8_t>(c);
+        char* start = base + carved;
+        carved += bytes;
+        return start;
+    }
+
+    bool NewSlab(std::size_t c, std::size_t size) {
+        char* slab = Carve(1);
+        if (!slab) return false;
+        slabClass[SlabOf(slab)] = static_cast<std::uint8_t>(c);
         next[c] = slab;
         end[c] = slab + kSlab / size * size;
         return true;
@@ -110,7 +157,9 @@ private:
     std::array<FreeBlock*, kClasses> freeBlocks{};
     std::array<char*, kClasses> next{};  // the unused rest of each class's newest slab
     std::array<char*, kClasses> end{};
-    std::unique_ptr<std::uint8_t[]> slabClass;  // each slab's class
+    std::unique_ptr<std::uint8_t[]> slabClass;   // each slab's class (kRunClass: first of a run)
+    std::unique_ptr<std::uint32_t[]> runSlabs;   // at a run's first slab: its length in slabs
+    std::multimap<std::size_t, char*> freeRuns;  // by length in slabs
 };
 
 // Never destroyed: objects freed while the program exits still find it.
@@ -127,6 +176,8 @@ void* ObjectHeap::Allocate(std::size_t size, std::size_t alignment) {
     // A block whose size is a multiple of its alignment, carved from an aligned slab, is aligned.
     if (alignment <= kMaxAlignment && rounded <= kMaxSmall) {
         if (void* block = TheHeap().Take(RoundUp(rounded, kGranule))) return block;
+    } else if (alignment <= kMaxAlignment && rounded >= ObjectHeap::kMinRun) {
+        if (void* block = TheHeap().TakeRun(rounded)) return block;
     }
     void* block = std::aligned_alloc(alignment, rounded);
     if (!block) throw std::bad_alloc();

@@ -6,15 +6,18 @@
 namespace engine {
 
 // Memory for the many small objects a frame walks: game objects, components, their handles and the
-// physics world's per-collider data. Small blocks are carved by size class from one reserved range
-// that the system is asked to back with large pages, so a frame over thousands of scattered objects
-// needs few address-translation entries; a freed block is the next one of its class given out.
-// Larger blocks, and every block when the range cannot be reserved or AddressSanitizer must see each
-// allocation, come from the general heap. Any thread. Memory is kept for reuse, never returned.
+// physics world's per-collider data and arrays. Blocks come from one reserved range that the system
+// is asked to back with large pages, so a frame over thousands of scattered objects needs few
+// address-translation entries: small blocks carved by size class (a freed block is the next one of
+// its class given out), large ones as runs of whole 64 KB slabs. Mid-sized blocks, and every block
+// when the range cannot be reserved or AddressSanitizer must see each allocation, come from the
+// general heap. Any thread. Memory is kept for reuse, never returned to the system.
 class ObjectHeap final {
 public:
     // Blocks up to this size come from the reserved range.
     static constexpr std::size_t kMaxSmall = 1024;
+    // Blocks from this size come from the reserved range as runs of whole slabs.
+    static constexpr std::size_t kMinRun = std::size_t{32} << 10;
     // The largest alignment Allocate gives.
     static constexpr std::size_t kMaxAlignment = 64;
 

@@ -54,9 +54,28 @@ TEST(ObjectHeapTest, AFreedSmallBlockIsTheNextOfItsSizeGivenOut) {
     void* other = ObjectHeap::Allocate(48);
     EXPECT_EQ(ObjectHeap::Allocate(200), second);
     EXPECT_EQ(ObjectHeap::Allocate(200), first);
-    EXPECT_FALSE(ObjectHeap::Holds(ObjectHeap::Allocate(ObjectHeap::kMaxSmall + 1)));
-    for (void* block : {first, second, other})
+    void* midSized = ObjectHeap::Allocate(ObjectHeap::kMaxSmall + 1);
+    EXPECT_FALSE(ObjectHeap::Holds(midSized));
+    for (void* block : {first, second, other, midSized})
         ObjectHeap::Free(block);
+}
+
+TEST(ObjectHeapTest, AFreedRunServesAShorterOneAndKeepsItsRestFree) {
+    constexpr std::size_t kSlab = std::size_t{64} << 10;
+    // Longer than any run another test leaves free.
+    auto* run = static_cast<char*>(ObjectHeap::Allocate(40 * kSlab));
+    if (!ObjectHeap::Holds(run)) GTEST_SKIP() << "the object heap is not in use in this build";
+    std::memset(run, 1, 40 * kSlab);
+    ObjectHeap::Free(run);
+    auto* shorter = static_cast<char*>(ObjectHeap::Allocate(39 * kSlab - 100));
+    EXPECT_EQ(shorter, run);
+    // What it left over is free for later runs; no two runs overlap.
+    auto* rest = static_cast<char*>(ObjectHeap::Allocate(40 * kSlab));
+    EXPECT_TRUE(rest >= shorter + 39 * kSlab || rest + 40 * kSlab <= shorter);
+    std::memset(rest, 2, 40 * kSlab);
+    EXPECT_EQ(shorter[39 * kSlab - 101], 1);
+    ObjectHeap::Free(shorter);
+    ObjectHeap::Free(rest);
 }
 
 TEST(ObjectHeapTest, ThreadsAllocatingAndFreeingAtOnceNeverShareABlock) {
