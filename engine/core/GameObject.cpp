@@ -15,7 +15,9 @@ void GameObject::SetLayer(int value) {
         Log::Debug("engine: layer " + std::to_string(value) + " out of range on '" + objectName + "'");
         return;
     }
+    if (value == objectLayer) return;
     objectLayer = value;
+    ++layerChanges;
 }
 
 void GameObject::SetActive(bool value) {

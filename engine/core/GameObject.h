@@ -32,6 +32,9 @@ public:
     [[nodiscard]] int layer() const { return objectLayer; }
     // Layers outside 0–31 are refused with a debug line.
     void SetLayer(int value);
+    // Counts the layer changes of every object: a reader that saw the same count has seen every
+    // layer as it is now.
+    [[nodiscard]] static std::uint64_t layerChangeCount() { return layerChanges; }
 
     [[nodiscard]] bool activeSelf() const { return selfActive; }
     [[nodiscard]] bool activeInHierarchy() const { return hierarchyActive; }
@@ -175,6 +178,7 @@ private:
     std::string objectName;
     std::string objectTag = "Untagged";
     int objectLayer = 0;
+    static inline std::uint64_t layerChanges = 0;
     bool selfActive = true;
     bool hierarchyActive = true;
     bool destroyed = false;

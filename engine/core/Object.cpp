@@ -2,7 +2,7 @@
 
 namespace engine {
 
-Object::Object() : handle(std::make_shared<ObjectHandle>()) {
+Object::Object() : handle(std::allocate_shared<ObjectHandle>(ObjectHeap::Allocator<ObjectHandle>())) {
     handle->object = this;
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/ObjectHeap.h"
+
 namespace engine {
 
 class Object;
@@ -16,8 +18,8 @@ struct ObjectHandle final {
 };
 
 // Base of everything that lives in a scene and can be destroyed: game objects and components.
-// Identity type: not copyable, not movable.
-class Object {
+// Identity type: not copyable, not movable. Objects and their handles live in the object heap.
+class Object : public ObjectHeapAllocated {
 public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

@@ -108,8 +108,12 @@ public:
         if (!WorldPoseCurrent()) RefreshWorld();
         return changes;
     }
-    // Asks for the memory changeCount() reads ahead of its use (a loop over many transforms).
-    void PrefetchChangeCount() const { __builtin_prefetch(&changes); }
+    // Asks for the memory changeCount() reads of this transform ahead of its use (a loop over many
+    // transforms): the parent link, the counts and the changed flag, first to last.
+    void PrefetchChangeCount() const {
+        __builtin_prefetch(&parentTransform);
+        __builtin_prefetch(&localChanged);
+    }
     // Asks for the memory a child's world pose is derived from (this one's cached world pose).
     void PrefetchWorldPose() const {
         __builtin_prefetch(&changes);

@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectHeap.h"
 #include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/util/Log.h"
@@ -53,15 +54,25 @@ void PrefetchObject(const void* object) {
     Prefetch(at + 256);
 }
 
-// What a step's check of a collider reads beyond its proxy: the collider's fields, its object's
-// layer and its transform's change count.
+// The last field of a collider's shape, for its kind (fixed for a collider).
+const void* ShapeEndOf(const Collider& collider, ColliderShape::Kind kind) {
+    switch (kind) {
+        case ColliderShape::Kind::Box:
+            return &static_cast<const BoxCollider&>(collider).size.z;
+        case ColliderShape::Kind::Sphere:
+            return &static_cast<const SphereCollider&>(collider).sweep;
+        case ColliderShape::Kind::Capsule:
+            return &static_cast<const CapsuleCollider&>(collider).direction;
+    }
+    return &collider.isTrigger;
+}
+
+// What a step's check of a collider reads beyond its proxy: the collider's fields from its centre
+// to the end of its shape, and its transform's change count (its object's layer is read only in
+// the rare sync after a layer changed).
 void PrefetchCollider(const ColliderProxy& proxy) {
-    const char* collider = reinterpret_cast<const char*>(proxy.collider);
-    Prefetch(collider);
-    Prefetch(collider + 64);
-    Prefetch(collider + 128);
-    Prefetch(proxy.owner);
-    Prefetch(reinterpret_cast<const char*>(proxy.owner) + 64);
+    Prefetch(&proxy.collider->center);
+    Prefetch(ShapeEndOf(*proxy.collider, proxy.kind));
     proxy.owner->transform().PrefetchChangeCount();
 }
 
@@ -77,6 +88,19 @@ ColliderShape LocalShapeOf(const Collider& collider, ColliderShape::Kind kind) {
     }
     return collider.LocalShape();
 }
+
+// Bullet's own small blocks (tree nodes, broadphase proxies, algorithms) live in the object heap
+// with the colliders they are read with. Set while the program starts, before Bullet makes anything.
+void* BulletAllocate(std::size_t size, int alignment) {
+    return ObjectHeap::Allocate(size, static_cast<std::size_t>(alignment));
+}
+void BulletFree(void* block) {
+    ObjectHeap::Free(block);
+}
+[[maybe_unused]] const bool bulletInObjectHeap = [] {
+    btAlignedAllocSetCustomAligned(&BulletAllocate, &BulletFree);
+    return true;
+}();
 
 ColliderProxy& ProxyOf(const btCollisionObject* object) {
     return *static_cast<ColliderProxy*>(object->getUserPointer());
@@ -361,9 +385,10 @@ CollisionScene::~CollisionScene() {
 
 namespace {
 
-// One collider's proxy, Bullet object and room for its shape in one allocation: a step's check and
-// pose of a collider read all three, so they share neighbouring cache lines.
-struct ProxyBlock final : ColliderProxy {
+// One collider's proxy, Bullet object and room for its shape in one allocation (from the object
+// heap, with the colliders): a step's check and pose of a collider read all three, so they share
+// neighbouring cache lines.
+struct ProxyBlock final : ColliderProxy, ObjectHeapAllocated {
     ProxyBlock() { object = &bulletObject; }
     ~ProxyBlock() {
         if (shape) shape->~btCollisionShape();
@@ -535,6 +560,10 @@ void CollisionScene::Sync() {
     constexpr std::size_t kLeavesAhead = 2;
     const std::size_t count = proxies.size();
     const bool noBodies = bodies.empty();
+    // Each proxy read its object's layer when added, unparked or refreshed: with no layer changed
+    // anywhere since the last sync, the layers are not read again.
+    const bool layersKept = GameObject::layerChangeCount() == syncedLayerChanges;
+    syncedLayerChanges = GameObject::layerChangeCount();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kProxiesAhead < count) {
             ColliderProxy& later = *proxies[i + kProxiesAhead];
@@ -566,7 +595,8 @@ void CollisionScene::Sync() {
         // layer under the same matrix, trigger flag and sweep, a refresh would change nothing.
         const bool sweeps =
             proxy->kind == ColliderShape::Kind::Sphere && static_cast<const SphereCollider&>(c).sweep;
-        const bool rulesKept = noBodies && !proxy->body && proxy->layer == proxy->owner->layer() &&
+        const bool rulesKept = noBodies && !proxy->body &&
+                               (layersKept || proxy->layer == proxy->owner->layer()) &&
                                proxy->matrixVersion == layerMatrixVersion && proxy->trigger == c.isTrigger &&
                                proxy->sweeps == sweeps;
         if (!rulesKept && Refresh(*proxy, layerMatrixVersion)) repairs.push_back(proxy);

@@ -160,7 +160,8 @@ private:
     std::size_t parkedCount = 0;
     std::uint64_t detections = 0;  // detection passes run
     std::uint64_t layerMatrixVersion = 0;
-    std::vector<ColliderProxy*> repairs;   // scratch of Sync
+    std::uint64_t syncedLayerChanges = ~std::uint64_t{0};  // GameObject's layer change count at the last Sync
+    std::vector<ColliderProxy*> repairs;                   // scratch of Sync
     std::vector<ColliderProxy*> sweepers;  // the swept colliders in the world, from the last Sync
     std::vector<ContactPair> found;        // scratch of Detect, in the pair cache's order
     std::vector<ColliderProxy*> queue;     // added, not yet in the broadphase
