@@ -91,6 +91,7 @@ void Scheduler::Stop(Component& owner, RoutineId id) {
 }
 
 void Scheduler::StopAll(Component& owner) {
+    if (owner.routineIds.empty()) return;  // most components, each time their object is hidden
     const std::vector<uint64_t> ids = owner.routineIds;
     for (uint64_t id : ids) {
         auto it = routines.find(id);
