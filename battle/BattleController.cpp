@@ -81,6 +81,11 @@ void FacePoint(BaseEnemyObj& fighter, const glm::vec3& point, float seconds) {
     fighter.aimTurn = engine::Tweens::LookAt(body, level, seconds).Supersede(fighter.aimTurn);
 }
 
+// Makes `ref` read `object`, leaving a handle that already does as it is.
+void Point(BattleController::ObjectRef& ref, engine::GameObject& object) {
+    if (!ref.Reads(&object)) ref = &object;
+}
+
 BaseEnemyObj* RecordOf(engine::GameObject& member) {
     if (auto* record = member.GetComponent<BaseEnemyObj>()) return record;
     engine::Log::Debug("checkplay: crowd member '" + member.name() + "' has no fighter record; one is added");
@@ -100,6 +105,21 @@ void DropDead(BattleController::RecordList& list) {
     list.erase(
         std::remove_if(list.begin(), list.end(), [](const BattleController::RecordRef& ref) { return !ref; }),
         list.end());
+}
+
+// DropDead, and the summed power of what is left (`BattleBalance::TotalsOfLive(list).dps` to the
+// bit: the same sum in the same order), in one pass over the handles.
+float DropDeadAndSumPower(BattleController::RecordList& list) {
+    float power = 0.0f;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&power](const BattleController::RecordRef& ref) {
+                                  const BaseEnemyObj* record = ref.Get();
+                                  if (!record) return true;
+                                  power += record->power;
+                                  return false;
+                              }),
+               list.end());
+    return power;
 }
 
 int AtkLevel() {
@@ -347,8 +367,11 @@ void BattleController::AimAtRandom(const RecordList& shooters, const RecordList&
     // target's position is read once, when it is first drawn.
     aiming.positions.resize(aiming.targets.size());
     aiming.positionRead.assign(aiming.targets.size(), false);
-    map.clear();
-    for (BaseEnemyObj* shooter : aiming.shooters) {
+    // The map is rewritten in place: an entry that already reads its object keeps its handle (the
+    // shooters mostly stand where they stood at the last aiming).
+    map.resize(aiming.shooters.size());
+    for (size_t i = 0; i < aiming.shooters.size(); ++i) {
+        BaseEnemyObj* shooter = aiming.shooters[i];
         const auto drawn =
             static_cast<size_t>(engine::Random::Range(0, static_cast<int>(aiming.targets.size())));
         BaseEnemyObj* target = aiming.targets[drawn];
@@ -356,7 +379,8 @@ void BattleController::AimAtRandom(const RecordList& shooters, const RecordList&
             aiming.positions[drawn] = target->transform().position();
             aiming.positionRead[drawn] = true;
         }
-        map.emplace_back(&shooter->gameObject(), &target->gameObject());
+        Point(map[i].first, shooter->gameObject());
+        Point(map[i].second, target->gameObject());
         FacePoint(*shooter, aiming.positions[drawn], Utilities::ENDGAME_AIMING_TIME);
     }
 }
@@ -476,19 +500,25 @@ void BattleController::DropDeadRecords() {
 // ---- The duel.
 
 void BattleController::Fight(float dt) {
-    DropDeadRecords();
+    // DropDeadRecords, with both sides' power summed on the way.
+    const float enemyPower = DropDeadAndSumPower(enemyCrowd);
+    const float allyPower = DropDeadAndSumPower(allyCrowd);
+    DropDead(listIdx4fightingAlly);
+    DropDead(listIdx4fightingEnemy);
+    DropDead(listAllyfighted);
+    DropDead(listEnemyfighted);
     const int a = static_cast<int>(listEnemyfighted.size());
     const int b = static_cast<int>(listAllyfighted.size());
     float k = 1.0f;
     float toEnemy = 1.0f;
     float toAlly = 1.0f;
     if (PlayerPrefsUtil::TypeBattleFight.Get() == 1) {
-        k = BattleBalance::FrameTempo(tempo, std::max(GetAllyCrowdDPS(), GetEnemyCrowdDPS()));
+        k = BattleBalance::FrameTempo(tempo, std::max(allyPower, enemyPower));
         if (a >= 1) toEnemy = totalPowerAllies / static_cast<float>(a);
         if (b >= 1) toAlly = totalPowerEnemies / static_cast<float>(b);
     } else {
-        if (a >= 1) toEnemy = GetAllyCrowdDPS() / static_cast<float>(a);
-        if (b >= 1) toAlly = GetEnemyCrowdDPS() / static_cast<float>(b);
+        if (a >= 1) toEnemy = allyPower / static_cast<float>(a);
+        if (b >= 1) toAlly = enemyPower / static_cast<float>(b);
     }
     totalTimeBattle += dt;
     const int enemiesDied = StrikeEnemies(k, toEnemy, dt);

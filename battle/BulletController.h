@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/BulletList.h"
 #include "battle/BulletType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -47,10 +48,14 @@ public:
     // The pool that made this bullet (0 when no pool did); set by `PoolingBullet`.
     [[nodiscard]] int homePool() const { return madeByPool; }
     void SetHomePool(int pool) { madeByPool = pool; }
-    // The pool whose in-use list records this bullet (0 when none does); kept by `PoolingBullet`, so
-    // a return searches one list.
+    // The pool whose in-use list records this bullet (0 when none does) and the ticket of its entry
+    // there; kept by `PoolingBullet`, so a return finds the entry without a search.
     [[nodiscard]] int inUseOf() const { return recordedInUse; }
-    void SetInUseOf(int pool) { recordedInUse = pool; }
+    [[nodiscard]] BulletList::Ticket inUseTicket() const { return useTicket; }
+    void SetInUseOf(int pool, BulletList::Ticket ticket = 0) {
+        recordedInUse = pool;
+        useTicket = ticket;
+    }
 
     // A BIG bullet is destroyed when it touches an enemy body (tag "EnemyChars"); other contacts are
     // counted by the hit boxes.
@@ -69,4 +74,5 @@ private:
 
     int madeByPool = 0;
     int recordedInUse = 0;
+    BulletList::Ticket useTicket = 0;
 };

@@ -1,12 +1,14 @@
 #include "battle/BulletList.h"
 
+#include <algorithm>
 #include <utility>
 
-void BulletList::push_back(BulletRef bullet) {
+BulletList::Ticket BulletList::push_back(BulletRef bullet) {
     if (count == 0) head = slots.size();
-    if (engine::GameObject* live = bullet.Get()) indexOf[live] = slots.size();
-    slots.push_back({std::move(bullet), false});
+    const Ticket ticket = nextTicket++;
+    slots.push_back({std::move(bullet), ticket, false});
     ++count;
+    return ticket;
 }
 
 void BulletList::pop_front() {
@@ -16,9 +18,23 @@ void BulletList::pop_front() {
 
 bool BulletList::Remove(const engine::GameObject* bullet) {
     if (!bullet) return false;
-    const auto it = indexOf.find(bullet);
-    if (it == indexOf.end() || !slots[it->second].ref.Reads(bullet)) return false;
-    Drop(it->second);
+    for (std::size_t i = slots.size(); i-- > head;) {
+        if (slots[i].gap || !slots[i].ref.Reads(bullet)) continue;
+        Drop(i);
+        CloseGapsIfSparse();
+        return true;
+    }
+    return false;
+}
+
+bool BulletList::Remove(const engine::GameObject* bullet, Ticket ticket) {
+    if (!bullet) return false;
+    // Tickets rise along the slots, gaps included.
+    const auto begin = slots.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto it = std::lower_bound(begin, slots.end(), ticket,
+                                     [](const Slot& slot, Ticket t) { return slot.ticket < t; });
+    if (it == slots.end() || it->ticket != ticket || it->gap || !it->ref.Reads(bullet)) return Remove(bullet);
+    Drop(static_cast<std::size_t>(it - slots.begin()));
     CloseGapsIfSparse();
     return true;
 }
@@ -34,8 +50,6 @@ void BulletList::RemoveWithDead(const engine::GameObject& bullet) {
 
 void BulletList::Drop(std::size_t index) {
     Slot& slot = slots[index];
-    const auto it = indexOf.find(slot.ref.Get());
-    if (it != indexOf.end() && it->second == index) indexOf.erase(it);
     slot.ref.Reset();
     slot.gap = true;
     --count;
@@ -48,19 +62,17 @@ void BulletList::Drop(std::size_t index) {
 void BulletList::CloseGapsIfSparse() {
     if (count == 0) {
         slots.clear();
-        indexOf.clear();
         head = 0;
         return;
     }
     if (slots.size() - count <= count + 16) return;
-    std::vector<Slot> kept;
-    kept.reserve(count);
-    indexOf.clear();
-    for (Slot& slot : slots) {
-        if (slot.gap) continue;
-        if (engine::GameObject* live = slot.ref.Get()) indexOf[live] = kept.size();
-        kept.push_back(std::move(slot));
+    // In place, in order: the entries keep their tickets.
+    std::size_t kept = 0;
+    for (std::size_t i = head; i < slots.size(); ++i) {
+        if (slots[i].gap) continue;
+        if (kept != i) slots[kept] = std::move(slots[i]);
+        ++kept;
     }
-    slots = std::move(kept);
+    slots.resize(kept);
     head = 0;
 }

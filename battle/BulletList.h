@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -10,15 +10,19 @@
 
 // An ordered list of pooled bullets (a pool's free or in-use list) that takes its front and drops any
 // recorded bullet without moving the others: a dropped entry leaves a gap that reading skips, and the
-// gaps are closed once they outnumber the entries. Entries whose bullet was destroyed stay until
-// dropped, and read null. Main thread only.
+// gaps are closed once they outnumber the entries. Each entry gets a ticket, rising in list order, by
+// which it is found again without a search. Entries whose bullet was destroyed stay until dropped,
+// and read null. Main thread only.
 class BulletList final {
 public:
     using BulletRef = engine::Ref<engine::GameObject>;
+    // Names one entry for as long as it stands; never 0.
+    using Ticket = std::uint64_t;
 
 private:
     struct Slot {
         BulletRef ref;
+        Ticket ticket = 0;
         bool gap = false;
     };
 
@@ -78,13 +82,16 @@ public:
     [[nodiscard]] const BulletRef& front() const { return *begin(); }
     [[nodiscard]] const BulletRef& back() const { return *std::prev(end()); }
 
-    void push_back(BulletRef bullet);
-    void emplace_back(engine::GameObject* bullet) { push_back(BulletRef(bullet)); }
+    // Appends an entry; its ticket is returned.
+    Ticket push_back(BulletRef bullet);
+    Ticket emplace_back(engine::GameObject* bullet) { return push_back(BulletRef(bullet)); }
     // Drops the first entry; the list must not be empty.
     void pop_front();
     // Drops the entry that records `bullet` (a live one; its latest entry should it stand twice);
     // false when none does.
     bool Remove(const engine::GameObject* bullet);
+    // The same, found by the ticket of the bullet's latest entry (a search when that entry is gone).
+    bool Remove(const engine::GameObject* bullet, Ticket ticket);
     // Drops every entry that reads `bullet` or reads null (its bullet was destroyed).
     void RemoveWithDead(const engine::GameObject& bullet);
 
@@ -95,9 +102,7 @@ private:
     void CloseGapsIfSparse();
 
     std::vector<Slot> slots;
-    // Where each recorded bullet's entry stands (the latest one when a destroyed bullet's address
-    // came back for another).
-    std::unordered_map<const engine::GameObject*, std::size_t> indexOf;
     std::size_t head = 0;  // first slot that is no gap, or slots.size()
     std::size_t count = 0;
+    Ticket nextTicket = 1;
 };

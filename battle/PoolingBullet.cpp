@@ -103,14 +103,14 @@ engine::GameObject* PoolingBullet::SpawnNewBullet(const glm::vec3& pos, int type
     return bullet;
 }
 
-engine::GameObject* PoolingBullet::TakeFree(int type) {
+engine::GameObject* PoolingBullet::TakeFree(int type, BulletList::Ticket& ticket) {
     BulletList& free = *FreeList(type);
     // Entries whose bullet was destroyed are skipped (normally already forgotten).
     while (!free.empty()) {
         engine::GameObject* bullet = free.front().Get();
         free.pop_front();
         if (!bullet) continue;
-        UseList(type)->emplace_back(bullet);
+        ticket = UseList(type)->emplace_back(bullet);
         return bullet;
     }
     return nullptr;
@@ -123,12 +123,13 @@ engine::GameObject* PoolingBullet::SpawnBullet(const glm::vec3& pos, engine::Tra
         engine::Log::Debug("PoolingBullet: no bullet pool " + std::to_string(bulletType) + " to fire from");
         return nullptr;
     }
-    engine::GameObject* bullet = TakeFree(bulletType);
+    BulletList::Ticket ticket = 0;
+    engine::GameObject* bullet = TakeFree(bulletType, ticket);
     const int recordedIn = bullet ? bulletType : 0;
     if (!bullet) bullet = SpawnNewBullet(pos, bulletType);
     if (!bullet) return nullptr;
     auto* controller = bullet->GetComponent<BulletController>();
-    if (controller) controller->SetInUseOf(recordedIn);
+    if (controller) controller->SetInUseOf(recordedIn, ticket);
     bullet->transform().SetPosition(pos);
     bullet->SetActive(true);
     bullet->SetLayer(_layer);
@@ -159,7 +160,7 @@ void PoolingBullet::DeSpawnBullet(engine::GameObject* _bullet, int typeBullet) {
     // A parked bullet is in use nowhere: a bullet of another colour leaves its own pool's list too,
     // so that pool's desSpawnAllUse cannot pull it back out of this free list.
     // Only the list that recorded it holds it.
-    if (BulletList* used = UseList(controller->inUseOf())) used->Remove(_bullet);
+    if (BulletList* used = UseList(controller->inUseOf())) used->Remove(_bullet, controller->inUseTicket());
     controller->SetInUseOf(0);
     _bullet->SetActive(false);
     free->emplace_back(_bullet);

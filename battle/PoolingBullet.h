@@ -82,8 +82,9 @@ protected:
 
 private:
     [[nodiscard]] const engine::Template* PrefabOf(int type) const;
-    // The front of pool `type`'s free list, moved to its in-use list; null when the list is empty.
-    [[nodiscard]] engine::GameObject* TakeFree(int type);
+    // The front of pool `type`'s free list, moved to its in-use list (the entry's ticket in
+    // `ticket`); null when the list is empty.
+    [[nodiscard]] engine::GameObject* TakeFree(int type, BulletList::Ticket& ticket);
 
     std::array<int, 32> firedOnLayer{};
 };

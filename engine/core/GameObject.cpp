@@ -55,6 +55,7 @@ void GameObject::RefreshActivation() {
         }
         if (hierarchyActive != now) return;  // a hook changed the state again; that call finished the job
     }
+    if (objectTransform.childCount() == 0) return;
     const std::vector<Transform*> children = objectTransform.Children();
     for (Transform* child : children) {
         GameObject& go = child->gameObject();

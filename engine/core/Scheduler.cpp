@@ -91,6 +91,13 @@ void Scheduler::Stop(Component& owner, RoutineId id) {
 }
 
 void Scheduler::StopAll(Component& owner) {
+    if (owner.routineIds.empty()) return;  // most components, each time their object is hidden
+    // Kill changes the owner's list, so it is walked as it stood (one sequence needs no copy).
+    if (owner.routineIds.size() == 1) {
+        auto it = routines.find(owner.routineIds.front());
+        if (it != routines.end()) Kill(*it->second);
+        return;
+    }
     const std::vector<uint64_t> ids = owner.routineIds;
     for (uint64_t id : ids) {
         auto it = routines.find(id);

@@ -146,7 +146,43 @@ TEST_P(DuelStepTest, ADeathRetargetsTheAlliesAndEngagesTheScriptedReserveIndex) 
     EXPECT_EQ(castle->targetsMapAlly[2].second.Get(), &Enemies()[0]->gameObject());
 }
 
+// A record destroyed before the step is dropped, and its power leaves its side's current power
+// (which variant 0 spreads; variant 1 spreads the starting power).
+TEST_P(DuelStepTest, ARecordDestroyedBeforeTheStepLeavesItsSidesPower) {
+    engine::Destroy(&Enemies()[3]->gameObject());  // a waiting trooper of power 8
+    Script();
+    castle->Fight(0.5f);
+    const float k = GetParam() == 1 ? 0.45f : 1.0f;
+    const float toAlly = GetParam() == 1 ? 32.0f / 2.0f : 24.0f / 2.0f;
+    EXPECT_FLOAT_EQ(Allies()[1]->blood, 12.0f - k * 0.5f * (toAlly - 1.0f) * 0.2f);
+    EXPECT_EQ(castle->enemyCrowd.size(), 3u);
+    EXPECT_EQ(castle->listIdx4fightingEnemy.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(TypeBattleFight, DuelStepTest, testing::Values(0, 1));
+
+// A second aiming rewrites the map for the shooters left, in their order, with the new draws.
+TEST_F(BattleControllerTest, ASecondAimingRewritesTheMapForTheShootersLeft) {
+    Soldiers(3);
+    Troopers(2, {0, 10, 8, 1});
+    PreBattle();
+    const auto allies = Allies();
+    const auto enemies = Enemies();
+    ASSERT_EQ(allies.size(), 4u);
+    Script({0, 1, 0, 1});
+    castle->UpdateTargetsAlly();
+    engine::Destroy(&allies[1]->gameObject());
+    engine::ScriptedRandom& random = Script({1, 1, 0});
+    castle->UpdateTargetsAlly();
+    EXPECT_EQ(random.IntsLeft(), 0u);
+    const BaseEnemyObj* shooters[] = {allies[0], allies[2], allies[3]};
+    const BaseEnemyObj* targets[] = {enemies[1], enemies[1], enemies[0]};
+    ASSERT_EQ(castle->targetsMapAlly.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(castle->targetsMapAlly[i].first.Get(), &shooters[i]->gameObject()) << i;
+        EXPECT_EQ(castle->targetsMapAlly[i].second.Get(), &targets[i]->gameObject()) << i;
+    }
+}
 
 // Aiming draws among the live records only, several shooters may share a target, and each turns to
 // face where its own target stands; the totals skip a destroyed record too.

@@ -32,6 +32,7 @@ TEST(BulletListTest, KeepsTheOrderOfWhatIsLeftThroughAnyMixOfPushesPopsAndRemova
         bullets.push_back(scene.CreateGameObject("Bullet" + std::to_string(i)));
     BulletList list;
     std::vector<engine::GameObject*> model;
+    std::vector<BulletList::Ticket> tickets;  // beside `model`
     std::vector<engine::GameObject*> outside = bullets;
     unsigned seed = 7;
     const auto next = [&seed](unsigned below) {
@@ -42,18 +43,24 @@ TEST(BulletListTest, KeepsTheOrderOfWhatIsLeftThroughAnyMixOfPushesPopsAndRemova
         const unsigned op = next(10);
         if (op < 4 && !outside.empty()) {
             const size_t pick = next(static_cast<unsigned>(outside.size()));
-            list.emplace_back(outside[pick]);
+            tickets.push_back(list.emplace_back(outside[pick]));
             model.push_back(outside[pick]);
             outside.erase(outside.begin() + static_cast<std::ptrdiff_t>(pick));
         } else if (op < 6 && !model.empty()) {
             list.pop_front();
             outside.push_back(model.front());
             model.erase(model.begin());
+            tickets.erase(tickets.begin());
         } else if (!model.empty()) {
             const size_t pick = next(static_cast<unsigned>(model.size()));
-            ASSERT_TRUE(list.Remove(model[pick]));
+            if (op < 8) {
+                ASSERT_TRUE(list.Remove(model[pick]));
+            } else {
+                ASSERT_TRUE(list.Remove(model[pick], tickets[pick]));
+            }
             outside.push_back(model[pick]);
             model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+            tickets.erase(tickets.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         if (!outside.empty()) {
             ASSERT_FALSE(list.Remove(outside.front())) << "step " << step;
@@ -68,6 +75,28 @@ TEST(BulletListTest, KeepsTheOrderOfWhatIsLeftThroughAnyMixOfPushesPopsAndRemova
             ASSERT_EQ(list.back().Get(), model.back());
         }
     }
+}
+
+TEST(BulletListTest, ATicketFindsItsOwnEntryAndAStaleOneFallsBackToTheLatestEntry) {
+    engine::Scene scene;
+    engine::GameObject* a = scene.CreateGameObject("A");
+    engine::GameObject* b = scene.CreateGameObject("B");
+    BulletList list;
+    const BulletList::Ticket first = list.emplace_back(a);
+    const BulletList::Ticket ofB = list.emplace_back(b);
+    const BulletList::Ticket second = list.emplace_back(a);
+    EXPECT_LT(first, ofB);
+    EXPECT_LT(ofB, second);
+    // Another bullet's ticket finds nothing of `a` there: the latest entry of `a` goes.
+    EXPECT_TRUE(list.Remove(a, ofB));
+    EXPECT_EQ(Read(list), (std::vector<engine::GameObject*>{a, b}));
+    // The ticket of an entry that is gone (or was never made) searches too.
+    EXPECT_TRUE(list.Remove(a, second));
+    EXPECT_EQ(Read(list), (std::vector<engine::GameObject*>{b}));
+    EXPECT_FALSE(list.Remove(a, first));
+    EXPECT_TRUE(list.Remove(b, 0));
+    EXPECT_FALSE(list.Remove(b, 0));
+    EXPECT_TRUE(list.empty());
 }
 
 TEST(BulletListTest, AnEntryOfADestroyedBulletReadsNullUntilDroppedWithTheDead) {

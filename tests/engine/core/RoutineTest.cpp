@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,30 @@ TEST_F(RoutineTest, WaitsEndedBeforeTheirTimeStayEndedAndTheOthersKeepTheirOrder
     EXPECT_EQ(host->journal, (Journal{"A@16", "kept.end@16"}));
     EXPECT_EQ(checks, checksWhenStopped);
     EXPECT_FALSE(host->IsInvoking("A"));
+}
+
+// Many waits of several lengths, some ended early: each frame the due ones resume in the order they
+// began waiting, past runs of entries that are not due.
+TEST_F(RoutineTest, AMixOfManyWaitsResumesInTheOrderTheyBeganWaiting) {
+    const double delays[] = {0.25, 0.03125, 0.5, 0.125, 0.0, 0.25};
+    constexpr int kWaits = 40;
+    std::vector<engine::RoutineId> ids;
+    for (int i = 0; i < kWaits; ++i)
+        ids.push_back(host->StartRoutine(host->Steps("r" + std::to_string(i), delays[i % 6])));
+    for (int i = 0; i < kWaits; i += 7)
+        host->StopRoutine(ids[static_cast<size_t>(i)]);
+    host->journal.clear();
+    StepFrames(17);
+    std::erase(host->journal, "update");
+    Journal expected;
+    for (int frame = 1; frame <= 17; ++frame) {
+        for (int i = 0; i < kWaits; ++i) {
+            const int dueFrame = std::max(1, static_cast<int>(delays[i % 6] * 32));  // steps of 1/32 s
+            if (i % 7 != 0 && dueFrame == frame)
+                expected.push_back("r" + std::to_string(i) + ".end@" + std::to_string(frame));
+        }
+    }
+    EXPECT_EQ(host->journal, expected);
 }
 
 TEST_F(RoutineTest, InvokeRepeatingAndDroppedOnDestroy) {
