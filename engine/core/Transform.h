@@ -119,6 +119,12 @@ public:
     }
     // Asks for the memory changeCount() reads ahead of its use (a loop over many transforms).
     void PrefetchChangeCount() const { __builtin_prefetch(&changes); }
+    // Asks for the memory a write of the local pose reads and writes (a loop turning many objects).
+    void PrefetchLocalPose() const {
+        __builtin_prefetch(&parentTransform);
+        __builtin_prefetch(&localRot);
+        __builtin_prefetch(reinterpret_cast<const char*>(&localRot) + sizeof(localRot) - 1);
+    }
     // Asks for the memory a child's world pose is derived from (this one's cached world pose).
     void PrefetchWorldPose() const {
         __builtin_prefetch(&changes);

@@ -86,6 +86,8 @@ public:
 
     // Advances a top-level tween by one frame (TweenSystem, phase 6): the delay first, then play.
     void Tick(float scaledDelta, float unscaledDelta);
+    // Asks for the memory of what the next Tick writes, ahead of it (a pass over many tweens).
+    virtual void PrefetchTarget() const {}
 
 protected:
     // `target` may be null (a sequence without owner). `duration` is seconds per loop.
