@@ -160,6 +160,28 @@ glm::quat Transform::LookAtRotation(const glm::vec3& worldPoint, const glm::vec3
     return glm::normalize(parentRotation * glm::normalize(glm::inverse(parentRotation) * look));
 }
 
+Transform::Turn Transform::StartLookAtTurn(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    if (!parentTransform) {
+        const glm::quat from = localRot;
+        const glm::quat to = LookAtRotation(worldPoint, worldUp);
+        AssignRotation(glm::normalize(from));
+        return {from, to};
+    }
+    // ComputeRotation, LookAtRotation and SetRotation written out around one read of the parent.
+    const glm::quat parentRotation = parentTransform->rotation();
+    const glm::quat toParent = glm::inverse(parentRotation);
+    const glm::quat from = glm::normalize(parentRotation * localRot);
+    glm::quat to;
+    const glm::vec3 direction = worldPoint - parentTransform->TransformPoint(localPos);
+    if (glm::length(direction) < 1e-8f) {
+        to = rotation();
+    } else {
+        to = glm::normalize(parentRotation * glm::normalize(toParent * LookRotation(direction, worldUp)));
+    }
+    AssignRotation(glm::normalize(toParent * from));
+    return {from, to};
+}
+
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }

@@ -65,6 +65,15 @@ public:
     // rotation() reads right after that call.
     [[nodiscard]] glm::quat LookAtRotation(const glm::vec3& worldPoint,
                                            const glm::vec3& worldUp = {0, 1, 0}) const;
+    // The two ends of a turn to face a world point: rotation() as it is, and
+    // LookAtRotation(worldPoint, worldUp). The rotation as it is is then set back as a world rotation
+    // (SetRotation), which rounds the local one the way the turn's own writes will. Each value is to
+    // the bit what those three calls give in that order; the parent's rotation is read once.
+    struct Turn {
+        glm::quat from;
+        glm::quat to;
+    };
+    Turn StartLookAtTurn(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
     void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
@@ -113,6 +122,12 @@ public:
     void PrefetchChangeCount() const {
         __builtin_prefetch(&parentTransform);
         __builtin_prefetch(&localChanged);
+    }
+    // Asks for the memory a write of the local pose reads and writes (a loop turning many objects).
+    void PrefetchLocalPose() const {
+        __builtin_prefetch(&parentTransform);
+        __builtin_prefetch(&localRot);
+        __builtin_prefetch(reinterpret_cast<const char*>(&localRot) + sizeof(localRot) - 1);
     }
     // Asks for the memory a child's world pose is derived from (this one's cached world pose).
     void PrefetchWorldPose() const {

@@ -37,9 +37,9 @@ void RotationTween::Capture() {
             // The transform's own look rotation, so a finished tween equals Transform::LookAt. The
             // start is set back as a world rotation, which rounds the local one the way the turn's
             // own writes do, so what a Start callback reads is the turn's first pose.
-            from = transform->ComputeRotation();
-            to = transform->LookAtRotation(value, up);
-            transform->SetRotation(from);
+            const Transform::Turn turn = transform->StartLookAtTurn(value, up);
+            from = turn.from;
+            to = turn.to;
             local = false;
             break;
         }

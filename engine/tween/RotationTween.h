@@ -25,6 +25,9 @@ public:
     RotationTween(Transform& transform, bool local, Goal goal, const glm::vec3& value, float duration,
                   const glm::vec3& up = {0, 1, 0});
 
+    // Only addresses are worked out, so a transform destroyed since the last check costs nothing.
+    void PrefetchTarget() const override { transform->PrefetchLocalPose(); }
+
 protected:
     void Capture() override;
     void Apply(float progress) override;

@@ -109,6 +109,10 @@ Tween::Place Tween::Locate(double playTime) const {
     return {loop, std::clamp(local, 0.0, duration)};
 }
 
+double Tween::OnlyLoopTime(double playTime) const {
+    return (playTime + kEpsilon) / duration < 1 ? playTime : duration;
+}
+
 double Tween::ContentTime(const Place& place) const {
     const bool backwards = loopType == LoopType::Yoyo && place.loop % 2 == 1;
     return backwards ? duration - place.local : place.local;
@@ -225,6 +229,8 @@ void Tween::GotoPlay(double playTime, bool withCallbacks, bool reverse) {
         } else {
             PlayZeroLength(withCallbacks, steps);
         }
+    } else if (playTime >= position && loops == 1) {
+        PlayWithinOnlyLoop(playTime, withCallbacks, steps);
     } else if (playTime >= position) {
         PlayForward(Locate(position), Locate(playTime), withCallbacks, steps);
     } else {
@@ -262,6 +268,19 @@ void Tween::PlayZeroLength(bool withCallbacks, int& steps) {
         PlaySegment(0, 0, withCallbacks);
         if (killed) return;
         ++completedLoops;
+        ++steps;
+    }
+}
+
+void Tween::PlayWithinOnlyLoop(double playTime, bool withCallbacks, int& steps) {
+    // What PlayForward does with the places Locate finds when there is one loop: the play head stays
+    // in it, and a time at its end (within kEpsilon) is the end.
+    const double from = OnlyLoopTime(position);
+    const double to = OnlyLoopTime(playTime);
+    PlaySegment(from, to, withCallbacks);
+    if (killed) return;
+    if (to >= duration && completedLoops < 1) {
+        completedLoops = 1;
         ++steps;
     }
 }

@@ -86,6 +86,8 @@ public:
 
     // Advances a top-level tween by one frame (TweenSystem, phase 6): the delay first, then play.
     void Tick(float scaledDelta, float unscaledDelta);
+    // Asks for the memory of what the next Tick writes, ahead of it (a pass over many tweens).
+    virtual void PrefetchTarget() const {}
 
 protected:
     // `target` may be null (a sequence without owner). `duration` is seconds per loop.
@@ -151,10 +153,15 @@ private:
     [[nodiscard]] double FullLength() const;  // delay + all loops, for a sequence's timeline
     [[nodiscard]] Place Locate(double playTime) const;
     [[nodiscard]] double ContentTime(const Place& place) const;
+    // Of a tween of one loop that lasts longer than kEpsilon: Locate(playTime).local for a time in
+    // [0, duration], which is also its content time.
+    [[nodiscard]] double OnlyLoopTime(double playTime) const;
     // Moves the play head to `playTime` seconds after the start (delay excluded).
     void GotoPlay(double playTime, bool callbacks, bool reverse = false);
     void PlayZeroLength(bool callbacks, int& stepsDone);
     void PlayForward(const Place& from, const Place& to, bool callbacks, int& stepsDone);
+    // PlayForward from `position` to `playTime` for a tween of one loop (in [0, duration]).
+    void PlayWithinOnlyLoop(double playTime, bool callbacks, int& stepsDone);
     // Inside a sequence: moves to `childTime` seconds of the child's own timeline (delay included).
     void RenderNested(double childTime, bool callbacks, bool reverse);
     void CompleteNow();

@@ -4,12 +4,19 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/util/Prefetch.h"
-
 namespace engine {
 namespace {
 
 constexpr size_t kFetchAhead = 4;
+// The target of a tween is asked for once the tween's own state has come in.
+constexpr size_t kTargetAhead = 2;
+// A tween's state spans the first three lines of its memory (its class's fields follow the base's).
+void PrefetchTween(const Tween* tween) {
+    const auto* bytes = reinterpret_cast<const char*>(tween);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
 
 }  // namespace
 
@@ -76,7 +83,8 @@ void TweenSystem::Update() {
     std::vector<Tween::Departure>* const outer = std::exchange(Tween::departureWatch, &departed);
     for (size_t i = 0; i < count; ++i) {
         // The tweens lie scattered over the heap: their state is fetched a few turns ahead.
-        if (i + kFetchAhead < count) PrefetchObject(tweens[i + kFetchAhead].get());
+        if (i + kFetchAhead < count) PrefetchTween(tweens[i + kFetchAhead].get());
+        if (i + kTargetAhead < count) tweens[i + kTargetAhead]->PrefetchTarget();
         Tween& t = *tweens[i];
         t.Tick(scaled, unscaled);
         if (!t.IsActive() || t.IsNested()) {

@@ -16,7 +16,29 @@ void ExpectNear(const vec3& actual, const vec3& expected, float tolerance = 1e-4
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class TransformTest : public testing_support::EngineTest {};
+class TransformTest : public testing_support::EngineTest {
+protected:
+    // A body under turned and scaled (one axis mirrored) parents, or one at the top, turned too.
+    engine::Transform& TurnedBody(bool parented) {
+        if (!parented) {
+            GameObject* top = Create("top");
+            top->transform().SetPosition({2, 0, -3});
+            top->transform().SetLocalEulerAngles({5, -120, 0});
+            return top->transform();
+        }
+        GameObject* root = Create("root");
+        root->transform().SetLocalScale({1.5f, -2.0f, 0.75f});
+        root->transform().SetLocalEulerAngles({10, 33, -7});
+        GameObject* middle = Create("middle", &root->transform());
+        middle->transform().SetLocalPosition({0.3f, -1.1f, 2.7f});
+        middle->transform().SetLocalEulerAngles({-40, 5, 80});
+        middle->transform().SetLocalScale({0.5f, 3.0f, -1.0f});
+        GameObject* child = Create("child", &middle->transform());
+        child->transform().SetLocalPosition({1.25f, 0.5f, -0.125f});
+        child->transform().SetLocalEulerAngles({0, 71, 12});
+        return child->transform();
+    }
+};
 
 struct EulerCase {
     vec3 euler;
@@ -226,25 +248,11 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
 }
 
 TEST_F(TransformTest, LookAtRotationIsWhatLookAtLeavesToTheBit) {
-    // A parented body under turned and scaled (one axis mirrored) parents, and one at the top.
-    GameObject* root = Create("root");
-    root->transform().SetLocalScale({1.5f, -2.0f, 0.75f});
-    root->transform().SetLocalEulerAngles({10, 33, -7});
-    GameObject* middle = Create("middle", &root->transform());
-    middle->transform().SetLocalPosition({0.3f, -1.1f, 2.7f});
-    middle->transform().SetLocalEulerAngles({-40, 5, 80});
-    middle->transform().SetLocalScale({0.5f, 3.0f, -1.0f});
-    GameObject* child = Create("child", &middle->transform());
-    child->transform().SetLocalPosition({1.25f, 0.5f, -0.125f});
-    child->transform().SetLocalEulerAngles({0, 71, 12});
-    GameObject* top = Create("top");
-    top->transform().SetPosition({2, 0, -3});
-    top->transform().SetLocalEulerAngles({5, -120, 0});
-    for (GameObject* body : {child, top}) {
-        engine::Transform& t = body->transform();
+    for (const bool parented : {true, false}) {
+        engine::Transform& t = TurnedBody(parented);
         const vec3 points[] = {{7, 0.5f, -2}, {-3, 4, 9}, t.position(), t.position() + vec3(0, 6, 0)};
         for (const vec3& point : points) {
-            SCOPED_TRACE(body->name() + " facing " + std::to_string(point.x) + ", " +
+            SCOPED_TRACE((parented ? "parented, facing " : "top, facing ") + std::to_string(point.x) + ", " +
                          std::to_string(point.z));
             const glm::quat predicted = t.LookAtRotation(point, {0, 1, 0});
             const glm::quat localBefore = t.localRotation();
@@ -252,6 +260,35 @@ TEST_F(TransformTest, LookAtRotationIsWhatLookAtLeavesToTheBit) {
             const glm::quat turned = t.rotation();
             EXPECT_EQ(std::memcmp(&predicted, &turned, sizeof(turned)), 0);
             t.SetLocalRotation(localBefore);
+        }
+    }
+}
+
+TEST_F(TransformTest, StartLookAtTurnIsTheThreeCallsItStandsForToTheBit) {
+    // Twin bodies: one starts its turns by StartLookAtTurn, the other by the calls it stands for.
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (const bool parented : {true, false}) {
+        engine::Transform& fast = TurnedBody(parented);
+        engine::Transform& slow = TurnedBody(parented);
+        // A turn that ends where it stands, and one straight up, among ordinary ones; each turn starts
+        // from a rotation part-way to the last one's end.
+        const vec3 points[] = {
+            {7, 0.5f, -2}, fast.position(), {-3, 4, 9}, fast.position() + vec3(0, 6, 0), {0.1f, -8, 0.3f}};
+        for (const vec3& point : points) {
+            SCOPED_TRACE((parented ? "parented, facing " : "top, facing ") + std::to_string(point.x) + ", " +
+                         std::to_string(point.z));
+            const engine::Transform::Turn turn = fast.StartLookAtTurn(point);
+            const glm::quat from = slow.ComputeRotation();
+            const glm::quat to = slow.LookAtRotation(point);
+            slow.SetRotation(from);
+            EXPECT_TRUE(same(turn.from, from));
+            EXPECT_TRUE(same(turn.to, to));
+            EXPECT_TRUE(same(fast.localRotation(), slow.localRotation()));
+            EXPECT_EQ(fast.changeCount(), slow.changeCount());
+            EXPECT_TRUE(same(fast.rotation(), slow.rotation()));
+            const glm::quat partWay = glm::slerp(from, to, 0.375f);
+            fast.SetRotation(partWay);
+            slow.SetRotation(partWay);
         }
     }
 }
