@@ -5,13 +5,16 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/ObjectHeap.h"
+
 namespace engine {
 
 // Memory of tweens, kept for reuse. A battle ends a thousand turns in one frame and starts a
 // thousand in the next; their blocks go back to a free list of their size and come out again,
 // last in first out, without the general heap. Blocks are whole cache lines, so a tween's first
-// lines (where its per-frame state sits) start on a line. Each thread has its own lists; a list
-// keeps at most `kKeptBlocks` blocks and frees the rest.
+// lines (where its per-frame state sits) start on a line; they come from the object heap, beside
+// the objects the tweens move. Each thread has its own lists; a list keeps at most `kKeptBlocks`
+// blocks and frees the rest.
 class TweenBlocks final {
 public:
     static constexpr size_t kLine = 64;
@@ -27,14 +30,14 @@ public:
             --list.count;
             return b;
         }
-        return ::operator new (Size, std::align_val_t{kLine});
+        return ObjectHeap::Allocate(Size, kLine);
     }
 
     template <size_t Size>
     static void Give(void* memory) {
         List& list = ListOf<Size>();
         if (list.count >= kKeptBlocks) {
-            ::operator delete (memory, std::align_val_t{kLine});
+            ObjectHeap::Free(memory);
             return;
         }
         list.head = ::new (memory) Block{list.head};
