@@ -488,25 +488,23 @@ engine::Routine BattleController::DuelSequence() {
     }
 }
 
-void BattleController::DropDeadRecords() {
-    DropDead(enemyCrowd);
-    DropDead(allyCrowd);
+BattleController::LivePower BattleController::DropDeadRecords() {
+    LivePower power;
+    power.enemies = DropDeadAndSumPower(enemyCrowd);
+    power.allies = DropDeadAndSumPower(allyCrowd);
     DropDead(listIdx4fightingAlly);
     DropDead(listIdx4fightingEnemy);
     DropDead(listAllyfighted);
     DropDead(listEnemyfighted);
+    return power;
 }
 
 // ---- The duel.
 
 void BattleController::Fight(float dt) {
-    // DropDeadRecords, with both sides' power summed on the way.
-    const float enemyPower = DropDeadAndSumPower(enemyCrowd);
-    const float allyPower = DropDeadAndSumPower(allyCrowd);
-    DropDead(listIdx4fightingAlly);
-    DropDead(listIdx4fightingEnemy);
-    DropDead(listAllyfighted);
-    DropDead(listEnemyfighted);
+    const LivePower power = DropDeadRecords();
+    const float allyPower = power.allies;
+    const float enemyPower = power.enemies;
     const int a = static_cast<int>(listEnemyfighted.size());
     const int b = static_cast<int>(listAllyfighted.size());
     float k = 1.0f;

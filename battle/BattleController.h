@@ -204,7 +204,13 @@ private:
     void EngageAfterDeaths(int enemiesDied, int alliesDied);
     int StrikeEnemies(float k, float damage, float dt);
     int StrikeAllies(float k, float damage, float dt);
-    void DropDeadRecords();
+    // The summed power of each side's live records, as GetAllyCrowdDPS / GetEnemyCrowdDPS read it.
+    struct LivePower {
+        float allies = 0.0f;
+        float enemies = 0.0f;
+    };
+    // Forgets the records of destroyed fighters in every list; returns the power of those left.
+    LivePower DropDeadRecords();
     // Every live record of `shooters` aims at a random live record of `targets` (one draw each, in
     // order), recorded in `map`; nothing unless both sides have live records.
     void AimAtRandom(const RecordList& shooters, const RecordList& targets, TargetMap& map);
